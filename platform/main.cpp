@@ -2,9 +2,23 @@
 // headless.
 #include <csignal>
 #include <cstdio>
+#include <string>
 
 #include "platform/command_line.h"
 #include "platform/front_ends.h"
+
+namespace {
+
+// Automatic, when no window could be opened.
+int RunWithoutWindow(const CommandLine&, const std::string& whyNot) {
+    std::fprintf(stderr,
+                 "portrait: no display for a window (%s) and no terminal front end; "
+                 "run 'portrait --headless' (see portrait --help)\n",
+                 whyNot.c_str());
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // A closed standard output must make the banner write fail quietly, not
@@ -24,12 +38,19 @@ int main(int argc, char** argv) {
         case FrontEndChoice::Headless:
             return RunHeadless(options);
         case FrontEndChoice::Window:
+            return RunWindow(options);
+        case FrontEndChoice::Automatic: {
+            std::string whyNot;
+            if (OpenWindowDisplay(whyNot)) {
+                return RunWindow(options);
+            }
+            return RunWithoutWindow(options, whyNot);
+        }
         case FrontEndChoice::Terminal:
-        case FrontEndChoice::Automatic:
             break;
     }
     std::fprintf(stderr,
-                 "portrait: no display front end is built in; run 'portrait --headless' "
+                 "portrait: the terminal front end is not built in; run 'portrait --headless' "
                  "(see portrait --help)\n");
     return 1;
 }

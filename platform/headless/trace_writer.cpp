@@ -47,3 +47,9 @@ void TraceWriter::Key(const KeyEventRecord& record) {
     }
     std::fputc('\n', file_);
 }
+
+void TraceWriter::Flush() {
+    if (file_ != nullptr) {
+        std::fflush(file_);
+    }
+}

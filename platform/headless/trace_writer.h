@@ -20,6 +20,8 @@ public:
     bool Ok() const { return path_.empty() || file_ != nullptr; }
     void Frame(const PresentedFrame& frame);
     void Key(const KeyEventRecord& record);
+    // Makes what was written so far readable by a watching process.
+    void Flush();
 
 private:
     std::string path_;

@@ -80,6 +80,9 @@ public:
     // sees a break. Safe to call from a signal handler; takes effect at the
     // program's next port read.
     void SendBreak();
+    // The same from an ordinary thread: also wakes a program asleep in a spin
+    // on the real clock, which a signal handler cannot do.
+    void SendBreakNow();
     void Stop();
 
     void SetTimeLimit(Nanoseconds limit);
@@ -101,6 +104,9 @@ public:
     VgaAdapter& Vga() { return *vga_; }
     const BiosVideoState& Bios() const { return bios_; }
     Nanoseconds Now() const { return now_; }
+    // Real clock: the machine's time at this moment, from any thread; front
+    // ends stamp what they present with it.
+    Nanoseconds RealNow() const;
     // Virtual clock only: move time forward, as a program busy elsewhere would.
     void AdvanceTime(Nanoseconds by);
 
@@ -138,7 +144,6 @@ private:
     // Waits (real clock) or jumps (virtual clock) until `deadline`, a key byte
     // or a stop, whichever is first.
     void WaitUntil(std::unique_lock<std::mutex>& lock, Nanoseconds deadline);
-    Nanoseconds RealNow() const;
     void Log(Access::Kind kind, std::uint16_t where, std::uint16_t value);
 
     const ClockKind clock_;

@@ -1,0 +1,16 @@
+// F12: the picture on the screen as a PNG in the current folder, named with
+// the next unused running number (portrait-001.png, portrait-002.png, ...).
+#pragma once
+
+#include <string>
+
+#include "platform/pc/scan_out.h"
+
+struct SavedScreenshot {
+    std::string name;   // the file written, when error is empty
+    std::string error;  // else what went wrong
+};
+
+// Saves the picture in `folder`, at the 320 x 200 the adapter made it. An existing file is never
+// overwritten: the name is claimed before the picture is written.
+SavedScreenshot SaveScreenshot(const std::string& folder, const Picture& picture);
