@@ -43,23 +43,38 @@ struct Finger {
     float across;  // where it leaves the knuckles; negative toward the thumb
     float length;
     float radius;
+    float curl;  // radians the outer joints bend down toward the ledge
 };
-constexpr Finger Fingers[] = {{-3.6f, 10.0f, 1.55f}, {-1.2f, 11.0f, 1.6f}, {1.2f, 10.4f, 1.55f}, {3.5f, 8.4f, 1.35f}};
+constexpr Finger Fingers[] = {
+    {-3.5f, 10.0f, 1.55f, 0.30f}, {-1.2f, 11.0f, 1.6f, 0.38f}, {1.1f, 10.4f, 1.55f, 0.46f}, {3.3f, 8.4f, 1.4f, 0.55f}};
 
-// Heights of the hand's parts over the ledge; their outlines meet in
-// creases where one part's rise ends and the next begins.
+float SdFinger(Vec2 q, const Finger& finger) {
+    const Vec2 knuckle{12.5f - 0.3f * std::abs(finger.across), finger.across};
+    // The fingers fan out a little from the knuckles.
+    const float fan = 0.05f * finger.across;
+    const Vec2 middle = knuckle + Rotate({finger.length * 0.5f, 0}, fan);
+    const Vec2 tip = middle + Rotate({finger.length * 0.45f, 0}, fan + finger.curl);
+    return std::min(SdCapsule(q, knuckle - Vec2{2.5f, 0}, middle, finger.radius, finger.radius * 0.9f),
+                    SdCapsule(q, middle, tip, finger.radius * 0.9f, finger.radius * 0.75f));
+}
+
+// Heights of the hand's parts over the ledge: each finger a rounded rise
+// of its own, with shallow creases where neighbours meet.
 float HandHeight(Vec2 q) {
-    float height = Dome(SdEllipse(q, {6.5f, 0.2f}, {7.5f, 5.2f}), 3.5f, 3.0f);
+    const float back = SdEllipse(q, {6.5f, 0.2f}, {7.8f, 5.4f});
+    float height = Dome(back, 3.5f, 3.0f);
+    float fingers = 1e9f;
     for (const Finger& finger : Fingers) {
-        const Vec2 knuckle{12.5f - 0.25f * std::abs(finger.across), finger.across};
-        const Vec2 middle = knuckle + Vec2{finger.length * 0.55f, finger.across * 0.12f};
-        const Vec2 tip = middle + Vec2{finger.length * 0.42f, finger.across * 0.08f + 0.6f};
-        const float d = std::min(SdCapsule(q, knuckle - Vec2{2, 0}, middle, finger.radius, finger.radius * 0.92f),
-                                 SdCapsule(q, middle, tip, finger.radius * 0.92f, finger.radius * 0.8f));
+        const float d = SdFinger(q, finger);
+        fingers = SmoothUnion(fingers, d, 1.2f);
         height = std::max(height, Dome(d, finger.radius, 2.2f));
     }
+    // The creases are shallow: the fingers lie close together.
+    height = std::max(height, 0.85f * Dome(fingers, 1.8f, 2.2f));
+    // Knuckles stand up a little across the back of the hand.
+    height += 0.35f * std::exp(-(q.x - 11.5f) * (q.x - 11.5f) / 1.5f) * SmoothStep(0, 1, height);
     // The thumb lies along the side toward the book's far edge.
-    const float thumb = SdCapsule(q, {4, -4.5f}, {12.5f, -7.2f}, 2.0f, 1.5f);
+    const float thumb = SdCapsule(q, {3.5f, -4.8f}, {12.5f, -7.0f}, 2.1f, 1.5f);
     height = std::max(height, Dome(thumb, 1.8f, 2.4f));
     return height;
 }
@@ -74,7 +89,7 @@ float ShadeHand(const Hand& hand, Vec2 p) {
     // Back from the hand's frame to the picture's.
     const Vec2 turned = Rotate({local.x, local.y * hand.mirror}, hand.angle);
     const Vec3 normal = Normalize({turned.x, turned.y, local.z});
-    float value = Shade(normal, {0.80f, 0.18f, 0.06f, 0.04f});
+    float value = Shade(normal, {0.92f, 0.26f, 0.06f, 0.04f});
     return value + 0.02f * Fbm(p * 1.4f, 2, 81u);
 }
 

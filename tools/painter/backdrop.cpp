@@ -32,9 +32,11 @@ float SdGlazingBars(Vec2 p) {
 
 void PaintBackdrop(Canvas& canvas) {
     canvas.ForEach([](Vec2 p, float& value) {
-        // Light falls off from the upper left across the wall.
-        const float fromLight = Length(p - Vec2{20, 10}) / 220;
-        float wall = Mix(0.2f, 0.035f, Clamp01(fromLight));
+        // Light falls off from the upper left across the wall; a glow
+        // behind the sitter's shadowed side sets his outline off.
+        const float fromLight = Length(p - Vec2{20, 10}) / 200;
+        float wall = Mix(0.13f, 0.015f, Clamp01(fromLight));
+        wall += 0.09f * std::exp(-Dot(p - Vec2{136, 62}, p - Vec2{136, 62}) / (2 * 38 * 38));
         // Diagonal strokes of a broad brush.
         wall += 0.014f * StrokeNoise(p, Vec2{0.8f, 0.6f}, 9, 1.6f, 11u);
         wall += 0.012f * Fbm(p * 0.35f, 3, 12u);

@@ -12,27 +12,27 @@ namespace painter {
 
 namespace {
 
-constexpr float BeardAxis = 94;
-constexpr Vec2 BeardPoint{95.5f, 116};
+constexpr float BeardAxis = 96;
+constexpr Vec2 BeardPoint{97.5f, 116};
 
 float SdMoustache(Vec2 p) {
-    const float nearSide = SdCapsule(p, {99, 65.2f}, {89, 70.5f}, 2.4f, 1.4f);
-    const float farSide = SdCapsule(p, {101, 65.2f}, {107.5f, 69.5f}, 2.0f, 1.3f);
+    const float nearSide = SdCapsule(p, {103, 65.2f}, {92, 70.5f}, 2.4f, 1.4f);
+    const float farSide = SdCapsule(p, {105, 65.2f}, {109.5f, 69.5f}, 1.8f, 1.2f);
     return std::min(nearSide, farSide);
 }
 
-// The locks below the cap behind the near ear.
-float SdHair(Vec2 p) {
-    return SdEllipse(p, {73.8f, 51}, {3.6f, 11});
+float SdWhiteHair(Vec2 p) { return SmoothUnion(SdBeard(p), SdMoustache(p), 2); }
+
+// One broad rounded mass, its edges rolled over where the hair ends.
+float BeardHeight(Vec2 p) {
+    // The moustache lies over the beard as a rim of its own.
+    return Dome(SdEllipse(p, {95, 84}, {25, 34}), 22, 13) + Dome(SdWhiteHair(p), 4, 3) +
+           Dome(SdMoustache(p), 1.5f, 1.0f);
 }
-
-float SdWhiteHair(Vec2 p) { return SmoothUnion(SmoothUnion(SdBeard(p), SdMoustache(p), 2), SdHair(p), 4); }
-
-float BeardHeight(Vec2 p) { return Dome(SdWhiteHair(p), 11, 10); }
 
 float ShadeBeard(Vec2 p) {
     const Vec3 normal = HeightNormal(p, BeardHeight, 0.4f);
-    return Shade(normal, {0.92f, 0.28f, 0.10f});
+    return Shade(normal, {1.05f, 0.30f, 0.10f});
 }
 
 // Which way the hair lies: fanning out from the chin, gathering to the
@@ -42,7 +42,7 @@ Vec2 Flow(Vec2 p) {
     float x = Mix((p.x - BeardAxis) * 0.045f, (BeardPoint.x - p.x) * 0.06f, gather);
     x += 0.45f * ValueNoise(p * 0.12f, 51u);
     if (SdMoustache(p) < 1) {
-        x = p.x < 100 ? -1.6f : 1.4f;
+        x = p.x < 104 ? -1.6f : 1.4f;
     }
     return Vec2{x, 1} * (1 / Length({x, 1}));
 }
@@ -73,11 +73,11 @@ void LayBrow(Canvas& canvas, Prng& random, Vec2 from, Vec2 to, int hairs) {
 }  // namespace
 
 float SdBeard(Vec2 p) {
-    const float chin = SdEllipse(p, {93.5f, 87}, {20, 22});
-    const float point = SdCapsule(p, {93.5f, 94}, BeardPoint, 13, 3);
+    const float chin = SdEllipse(p, {95, 87}, {20, 22});
+    const float point = SdCapsule(p, {95, 94}, BeardPoint, 13, 3);
     const float nearCheek = SdEllipse(p, {80.5f, 69}, {6, 10.5f});
-    const float farCheek = SdEllipse(p, {106, 68}, {4.5f, 8.5f});
-    return SmoothUnion(SmoothUnion(chin, point, 6), SmoothUnion(nearCheek, farCheek, 20), 5);
+    const float farCheek = SdEllipse(p, {107.5f, 68}, {3.8f, 8.5f});
+    return SmoothUnion(SmoothUnion(chin, point, 6), SmoothUnion(nearCheek, farCheek, 20), 9);
 }
 
 void PaintBeard(Canvas& canvas) {
@@ -97,8 +97,8 @@ void PaintBeard(Canvas& canvas) {
         const float tone = random.Between(-0.22f, 0.12f);
         WalkStrand(canvas, start, steps, tone, random.Between(0.3f, 0.55f));
     }
-    LayBrow(canvas, random, {84, 47.3f}, {93, 46.4f}, 26);
-    LayBrow(canvas, random, {101, 46.6f}, {107, 47.4f}, 16);
+    LayBrow(canvas, random, {87, 47.3f}, {96, 46.4f}, 26);
+    LayBrow(canvas, random, {103.5f, 46.6f}, {108.5f, 47.4f}, 14);
 }
 
 }  // namespace painter

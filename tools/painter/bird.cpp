@@ -45,9 +45,9 @@ void AddWing(std::vector<Facet>& facets, float side, float spread) {
 std::vector<Facet> BirdFacets(float spread) {
     std::vector<Facet> facets;
     AddWing(facets, 1, spread);  // the far wing, on the shadowed side
-    const Vec3 top{0, 4.5f, 0}, left{-2.8f, 0, 0}, right{2.8f, 0, 0}, bottom{0.4f, -7, 0}, ridge{0, 0, 2.5f};
+    const Vec3 top{0, 4.5f, 0}, left{-2.9f, 0, 0}, right{2.9f, 0, 0}, bottom{0.3f, -5.5f, 0}, ridge{0, 0, 2.5f};
     // The tail fans out below the body.
-    const Vec3 tailLeft{-2.2f, -12.5f, -0.5f}, tailMiddle{0.5f, -11.5f, 1.2f}, tailRight{3, -12, -0.5f};
+    const Vec3 tailLeft{-3.2f, -9.6f, -0.5f}, tailMiddle{0.4f, -8.6f, 1.4f}, tailRight{3.8f, -9.2f, -0.5f};
     facets.push_back({bottom + Vec3{-1.2f, 2, 0}, tailLeft, tailMiddle});
     facets.push_back({bottom + Vec3{1.2f, 2, 0}, tailMiddle, tailRight});
     facets.push_back({top, left, ridge});
@@ -55,14 +55,20 @@ std::vector<Facet> BirdFacets(float spread) {
     facets.push_back({left, bottom, ridge});
     facets.push_back({ridge, bottom, right});
     // The neck rises to a head bent toward the light, with a pointed beak.
-    const Vec3 head{-1.2f, 10.5f, 1};
-    facets.push_back({top + Vec3{-1.1f, -0.5f, 0.5f}, head, top + Vec3{1.1f, -0.5f, 0.5f}});
-    facets.push_back({head, {-5, 9.2f, 1.5f}, head + Vec3{0.4f, -2.2f, 0.5f}});
+    const Vec3 head{-1.4f, 11, 1};
+    facets.push_back({top + Vec3{-1.5f, -0.6f, 0.5f}, head, top + Vec3{1.4f, -0.6f, 0.5f}});
+    facets.push_back({head, {-6, 9.4f, 1.5f}, head + Vec3{0.6f, -2.8f, 0.6f}});
     AddWing(facets, -1, spread);  // the near wing, toward the light
     return facets;
 }
 
-Vec2 ToPicture(Vec2 centre, Vec3 model) { return {centre.x + model.x * ModelScale, centre.y - model.y * ModelScale}; }
+// The bird banks a little, its near wing raised toward the light.
+constexpr float Bank = 0.12f;
+
+Vec2 ToPicture(Vec2 centre, Vec3 model) {
+    const Vec2 banked = Rotate({model.x, model.y}, -Bank);
+    return {centre.x + banked.x * ModelScale, centre.y - banked.y * ModelScale};
+}
 
 float ShadeFacet(const Facet& facet) {
     Vec3 normal = Normalize(Cross(facet.b - facet.a, facet.c - facet.a));
@@ -70,7 +76,7 @@ float ShadeFacet(const Facet& facet) {
     if (normal.z < 0) {
         normal = normal * -1;  // paper looks the same from either side
     }
-    return Shade(normal, {0.96f, 0.34f, 0.06f});
+    return Shade(normal, {1.2f, 0.42f, 0.06f});
 }
 
 }  // namespace

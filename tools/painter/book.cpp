@@ -23,7 +23,7 @@ constexpr float PageWidth = 46;
 constexpr float OpenBlockTop = 4.5f;
 
 constexpr Material Leather{0.42f, 0.22f, 0.04f, 0.06f};
-constexpr Material Paper{0.95f, 0.32f, 0, 0};
+constexpr Material Paper{0.84f, 0.42f, 0, 0};
 
 float LeatherGrain(Vec2 p) { return 0.03f * Fbm(p * 0.9f, 3, 71u); }
 
@@ -58,7 +58,7 @@ bool OnCover(Vec2 p, float angle, float& across, float& depth) {
 
 float ShadeCover(Vec2 p, float angle, float across, float depth) {
     float value = Shade(ToView({-std::sin(angle), 0, std::cos(angle)}), Leather) + LeatherGrain(p);
-    value += 0.10f * Tooling(across, depth);
+    value += 0.14f * Tooling(across, depth);
     // The board's edge at the near side is a darker line.
     value *= 1 - 0.35f * SmoothStep(NearDepth + 0.9f, NearDepth, depth);
     return value;

@@ -43,9 +43,9 @@ float ShadeCollar(Vec2 p) {
     const float across = Clamp01(std::abs(p.x - CollarCentre) / (CollarHalfWidth + 4));
     const float nx = (p.x > CollarCentre ? 1 : -1) * across;
     const Vec3 normal = Normalize({nx, -0.2f, std::sqrt(1 - nx * nx)});
-    float value = Shade(normal, {0.30f, 0.2f, 0.05f});
+    float value = Shade(normal, {0.30f, 0.2f, 0.08f});
     // The turned-over top edge catches the light.
-    value += 0.07f * (1 - SmoothStep(0.3f, 1.6f, p.y - CollarTop(p.x))) * Clamp01(1.2f - across);
+    value += 0.12f * (1 - SmoothStep(0.3f, 1.4f, p.y - CollarTop(p.x))) * Clamp01(1.2f - across);
     return value + 0.015f * StrokeNoise(p, {0, 1}, 6, 1.2f, 22u);
 }
 
@@ -56,7 +56,7 @@ void PaintCoat(Canvas& canvas) {
         const float coat = SdCoat(p);
         if (coat < 1) {
             const Vec3 normal = HeightNormal(p, CoatHeight, 0.5f);
-            float shade = Shade(normal, {0.2f, 0.2f, 0.06f});
+            float shade = Shade(normal, {0.15f, 0.16f, 0.14f});
             shade += 0.02f * StrokeNoise(p, {0.15f, 0.99f}, 10, 1.4f, 23u);
             // The beard shades the chest below it.
             shade *= 1 - 0.45f * Coverage(SdBeard(p - Vec2{2.5f, 3.5f}), 3);

@@ -15,7 +15,7 @@ void FinishSurface(Canvas& canvas) {
         const float crack = 1 - SmoothStep(0.04f, 0.22f, CrackDistance(p, 7.5f, 92u));
         value -= crack * (0.006f + 0.012f * value);
         const Vec2 fromCentre{(p.x - 97) / 100, (p.y - 86) / 100};
-        value *= 1 - 0.5f * SmoothStep(0.45f, 1.3f, Length(fromCentre));
+        value *= 1 - 0.6f * SmoothStep(0.4f, 1.25f, Length(fromCentre));
     });
 }
 

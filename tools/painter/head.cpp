@@ -12,12 +12,12 @@ namespace painter {
 namespace {
 
 constexpr Vec2 FaceCentre{92, 55};
-constexpr Vec2 FaceRadii{17, 23};
-constexpr Vec2 NearEye{89, 51};
-constexpr Vec2 FarEye{103.5f, 51.4f};
-constexpr Vec2 NoseRoot{97.2f, 49};
-constexpr Vec2 NoseTip{100.8f, 61.2f};
-constexpr Vec2 Ear{76.5f, 56};
+constexpr Vec2 FaceRadii{17.5f, 23};
+constexpr Vec2 NearEye{92, 51};
+constexpr Vec2 FarEye{105.8f, 51.5f};
+constexpr Vec2 NoseRoot{101.2f, 49};
+constexpr Vec2 NoseTip{105.2f, 61.2f};
+constexpr Vec2 Ear{75.3f, 56};
 
 float Bump(Vec2 p, Vec2 centre, Vec2 spread) {
     const float dx = (p.x - centre.x) / spread.x, dy = (p.y - centre.y) / spread.y;
@@ -26,22 +26,33 @@ float Bump(Vec2 p, Vec2 centre, Vec2 spread) {
 
 float SdFace(Vec2 p) { return SdEllipse(p, FaceCentre, FaceRadii); }
 
+// White hair at the back of the head, below the cap and behind the ear.
+float SdBackHair(Vec2 p) { return SdEllipse(p, {73.5f, 51}, {4.8f, 11}); }
+
+float ShadeBackHair(Vec2 p) {
+    const Vec3 normal = HeightNormal(p, [](Vec2 q) { return Dome(SdBackHair(q), 4, 4); });
+    return Shade(normal, {0.85f, 0.3f}) + 0.08f * StrokeNoise(p, {0.25f, 0.97f}, 4, 0.4f, 32u);
+}
+
 float SdNose(Vec2 p) {
-    return SmoothUnion(SdCapsule(p, NoseRoot, NoseTip, 1.3f, 2.3f), SdEllipse(p, {99.2f, 62.6f}, {3.4f, 1.9f}),
+    return SmoothUnion(SdCapsule(p, NoseRoot, NoseTip, 1.3f, 2.3f), SdEllipse(p, {103.4f, 62.6f}, {3.4f, 1.9f}),
                        1.2f);
 }
 
+// The hollows the eyes sit in; the bridge of the nose stands clear of them.
 float SocketShadow(Vec2 p) {
-    return std::max(Bump(p, NearEye + Vec2{0, 0.3f}, {4.2f, 3.0f}), Bump(p, FarEye + Vec2{0, 0.3f}, {3.4f, 2.8f}));
+    const float hollows =
+        std::max(Bump(p, NearEye + Vec2{0, 0.3f}, {4.2f, 3.0f}), Bump(p, FarEye + Vec2{0, 0.3f}, {3.0f, 2.8f}));
+    return hollows * (1 - Coverage(SdNose(p) - 0.4f, 0.8f));
 }
 
 // The height of the skin above the picture plane.
 float FaceHeight(Vec2 p) {
     float h = Dome(SdFace(p), 13, 14);
-    const float browDistance = SdCapsule(p, {83, 47.2f}, {107, 47.6f}, 0, 0);
-    h += 2.4f * std::exp(-browDistance * browDistance / 3.5f);
+    const float browDistance = SdCapsule(p, {86, 47.2f}, {108.5f, 47.6f}, 0, 0);
+    h += 1.7f * std::exp(-browDistance * browDistance / 4.0f);
     h -= 3.2f * SocketShadow(p);
-    h += 1.3f * Bump(p, {86.5f, 58}, {4, 3}) + 1.0f * Bump(p, {104.5f, 58}, {3, 3});
+    h += 1.3f * Bump(p, {89.5f, 58}, {4, 3}) + 1.0f * Bump(p, {107.5f, 58}, {2.5f, 3});
     h -= 1.2f * Bump(p, {79.5f, 46}, {3, 5});
     // The nose stands out most at its tip.
     const float along = Clamp01((p.y - NoseRoot.y) / (NoseTip.y - NoseRoot.y));
@@ -51,14 +62,17 @@ float FaceHeight(Vec2 p) {
 
 float ShadeSkin(Vec2 p) {
     const Vec3 normal = HeightNormal(p, FaceHeight);
-    float value = Shade(normal, {0.82f, 0.16f, 0.06f, 0.05f});
-    value *= 1 - 0.5f * SocketShadow(p);
+    float value = Shade(normal, {0.95f, 0.34f, 0.10f, 0.06f});
+    value *= 1 - 0.45f * SocketShadow(p);
     // The nose throws a soft shadow down and to the right.
-    value *= 1 - 0.45f * Coverage(SdNose(p - Vec2{1.6f, 1.4f}), 0.9f) * (1 - Coverage(SdNose(p), 0.3f));
+    value *= 1 - 0.3f * Coverage(SdNose(p - Vec2{1.3f, 1.2f}), 1.0f) * (1 - Coverage(SdNose(p), 0.3f));
+    // Light runs down the ridge of the nose and gathers on its tip.
+    const float ridge = SdCapsule(p, NoseRoot + Vec2{-0.4f, 1.5f}, NoseTip + Vec2{-1.0f, -0.6f}, 0.35f, 0.6f);
+    value += 0.12f * Coverage(ridge, 0.5f);
     // Furrows across the forehead and under the eyes.
     for (float row : {41.2f, 43.6f}) {
-        const float line = std::abs(p.y - row - 0.01f * (p.x - 95) * (p.x - 95));
-        value -= 0.05f * (1 - SmoothStep(0.15f, 0.6f, line)) * Bump(p, {95, row}, {9, 3});
+        const float line = std::abs(p.y - row - 0.01f * (p.x - 98) * (p.x - 98));
+        value -= 0.05f * (1 - SmoothStep(0.15f, 0.6f, line)) * Bump(p, {98, row}, {9, 3});
     }
     const float underEye = std::abs(SdEllipse(p, NearEye + Vec2{0, 1.2f}, {3.2f, 1.6f}));
     value -= 0.05f * (1 - SmoothStep(0.1f, 0.5f, underEye)) * (p.y > NearEye.y + 1.2f ? 1.0f : 0.0f);
@@ -117,12 +131,9 @@ float ShadeCap(Vec2 p) {
 
 void PaintHead(Canvas& canvas) {
     canvas.ForEach({60, 10, 124, 84}, [](Vec2 p, float& value) {
-        const float ear = SdEllipse(p, Ear, {3, 6});
-        if (ear < 1) {
-            const Vec3 normal = HeightNormal(p, [](Vec2 q) { return Dome(SdEllipse(q, Ear, {3, 6}), 2, 2); });
-            float shade = Shade(normal, {0.66f, 0.2f});
-            shade *= 1 - 0.4f * Coverage(SdEllipse(p, Ear + Vec2{0.5f, 0.5f}, {1.2f, 3.5f}), 0.6f);
-            Lay(value, shade, Coverage(ear, 0.35f));
+        const float hair = SdBackHair(p);
+        if (hair < 1) {
+            Lay(value, ShadeBackHair(p), Coverage(hair, 0.6f));
         }
         const float face = SdFace(p);
         if (face < 1) {
@@ -131,7 +142,14 @@ void PaintHead(Canvas& canvas) {
             skin *= 1 - 0.4f * Coverage(SdCap(p - Vec2{1.0f, 2.2f}), 1.4f);
             Lay(value, skin, Coverage(face, 0.35f));
             LayEye(p, value, NearEye, {2.7f, 1.05f}, NearEye + Vec2{0.2f, 0.05f});
-            LayEye(p, value, FarEye, {2.1f, 0.95f}, FarEye + Vec2{-0.35f, 0.05f});
+            LayEye(p, value, FarEye, {1.8f, 0.95f}, FarEye + Vec2{-0.35f, 0.05f});
+        }
+        const float ear = SdEllipse(p, Ear, {2.6f, 5.6f});
+        if (ear < 1) {
+            const Vec3 normal = HeightNormal(p, [](Vec2 q) { return Dome(SdEllipse(q, Ear, {2.6f, 5.6f}), 2, 2); });
+            float shade = Shade(normal, {0.85f, 0.3f});
+            shade *= 1 - 0.4f * Coverage(SdEllipse(p, Ear + Vec2{0.3f, 0.4f}, {1.0f, 3.2f}), 0.6f);
+            Lay(value, shade, Coverage(ear, 0.35f));
         }
         const float cap = SdCap(p);
         if (cap < 1) {
