@@ -16,8 +16,8 @@ constexpr float BeardAxis = 96;
 constexpr Vec2 BeardPoint{97.5f, 116};
 
 float SdMoustache(Vec2 p) {
-    const float nearSide = SdCapsule(p, {103, 65.2f}, {92, 70.5f}, 2.4f, 1.4f);
-    const float farSide = SdCapsule(p, {105, 65.2f}, {109.5f, 69.5f}, 1.8f, 1.2f);
+    const float nearSide = SdCapsule(p, {103, 66}, {92, 71}, 2.4f, 1.4f);
+    const float farSide = SdCapsule(p, {105, 66}, {109.5f, 70}, 1.8f, 1.2f);
     return std::min(nearSide, farSide);
 }
 
@@ -25,14 +25,15 @@ float SdWhiteHair(Vec2 p) { return SmoothUnion(SdBeard(p), SdMoustache(p), 2); }
 
 // One broad rounded mass, its edges rolled over where the hair ends.
 float BeardHeight(Vec2 p) {
-    // The moustache lies over the beard as a rim of its own.
-    return Dome(SdEllipse(p, {95, 84}, {25, 34}), 22, 13) + Dome(SdWhiteHair(p), 4, 3) +
-           Dome(SdMoustache(p), 1.5f, 1.0f);
+    return Dome(SdEllipse(p, {95, 84}, {25, 34}), 22, 13) + Dome(SdWhiteHair(p), 4, 3);
 }
 
 float ShadeBeard(Vec2 p) {
     const Vec3 normal = HeightNormal(p, BeardHeight, 0.4f);
-    return Shade(normal, {1.05f, 0.30f, 0.10f});
+    // The moustache hangs over the beard and shades it a little below.
+    const float underMoustache =
+        Coverage(SdMoustache(p - Vec2{0.4f, 1.6f}), 1.0f) * (1 - Coverage(SdMoustache(p), 0.5f));
+    return Shade(normal, {1.05f, 0.30f, 0.10f}) * (1 - 0.15f * underMoustache);
 }
 
 // Which way the hair lies: fanning out from the chin, gathering to the

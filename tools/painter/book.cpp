@@ -22,7 +22,7 @@ constexpr float ClosedHeight = 7;
 constexpr float PageWidth = 46;
 constexpr float OpenBlockTop = 4.5f;
 
-constexpr Material Leather{0.42f, 0.22f, 0.04f, 0.06f};
+constexpr Material Leather{0.36f, 0.22f, 0.05f, 0.06f};
 constexpr Material Paper{0.84f, 0.42f, 0, 0};
 
 float LeatherGrain(Vec2 p) { return 0.03f * Fbm(p * 0.9f, 3, 71u); }
@@ -59,8 +59,9 @@ bool OnCover(Vec2 p, float angle, float& across, float& depth) {
 float ShadeCover(Vec2 p, float angle, float across, float depth) {
     float value = Shade(ToView({-std::sin(angle), 0, std::cos(angle)}), Leather) + LeatherGrain(p);
     value += 0.14f * Tooling(across, depth);
-    // The board's edge at the near side is a darker line.
+    // The board's edges at the near side and the free end are darker lines.
     value *= 1 - 0.35f * SmoothStep(NearDepth + 0.9f, NearDepth, depth);
+    value *= 1 - 0.3f * SmoothStep(2 * HalfWidth - 0.9f, 2 * HalfWidth, across);
     return value;
 }
 
@@ -91,7 +92,7 @@ void PaintClosedBook(Canvas& canvas, float angle) {
         const Vec3 top = OnPlaneAtHeight(p, ClosedHeight - Board);
         if (std::abs(top.x) <= HalfWidth - 0.6f && top.y >= NearDepth && top.y <= FarDepth - 0.6f) {
             const float opening = Clamp01((top.x + HalfWidth) / (2 * HalfWidth));
-            value = Shade(ToView({0, 0, 1}), Paper) * Mix(0.35f, 0.85f, opening);
+            value = Shade(ToView({0, 0, 1}), Paper) * Mix(0.5f, 1.0f, opening);
             return;
         }
         const Vec3 spine = OnPlaneAtAcross(p, -HalfWidth);

@@ -11,8 +11,8 @@ namespace painter {
 
 namespace {
 
-constexpr float CollarCentre = 93;
-constexpr float CollarHalfWidth = 25;
+constexpr float CollarCentre = 94;
+constexpr float CollarHalfWidth = 26;
 
 float SdCoat(Vec2 p) {
     const float torso = SdEllipse(p, {93, 205}, {80, 108});
@@ -30,12 +30,14 @@ float CoatHeight(Vec2 p) {
     return base + 1.4f * folds;
 }
 
-float CollarTop(float x) { return 79 + 0.012f * (x - CollarCentre) * (x - CollarCentre); }
-float CollarBottom(float x) { return 101 + 0.008f * (x - CollarCentre) * (x - CollarCentre); }
+// The collar stands highest at the sides of the neck, where it turns back.
+float CollarTop(float x) { return 84 - 0.012f * (x - CollarCentre) * (x - CollarCentre); }
+float CollarBottom(float x) { return 100 + 0.01f * (x - CollarCentre) * (x - CollarCentre); }
 
 float SdCollar(Vec2 p) {
-    const float across = std::abs(p.x - CollarCentre) - CollarHalfWidth;
-    return std::max(across, std::max(CollarTop(p.x) - p.y, p.y - CollarBottom(p.x)));
+    // It flares out toward the shoulders.
+    const float across = std::abs(p.x - CollarCentre) - CollarHalfWidth - 0.45f * std::max(0.0f, p.y - 80);
+    return SmoothIntersection(across, std::max(CollarTop(p.x) - p.y, p.y - CollarBottom(p.x)), 2.5f);
 }
 
 // A standing band around the neck: shaded as a cylinder.
@@ -43,7 +45,7 @@ float ShadeCollar(Vec2 p) {
     const float across = Clamp01(std::abs(p.x - CollarCentre) / (CollarHalfWidth + 4));
     const float nx = (p.x > CollarCentre ? 1 : -1) * across;
     const Vec3 normal = Normalize({nx, -0.2f, std::sqrt(1 - nx * nx)});
-    float value = Shade(normal, {0.30f, 0.2f, 0.08f});
+    float value = Shade(normal, {0.23f, 0.2f, 0.15f});
     // The turned-over top edge catches the light.
     value += 0.12f * (1 - SmoothStep(0.3f, 1.4f, p.y - CollarTop(p.x))) * Clamp01(1.2f - across);
     return value + 0.015f * StrokeNoise(p, {0, 1}, 6, 1.2f, 22u);

@@ -69,6 +69,8 @@ float ShadeSkin(Vec2 p) {
     // Light runs down the ridge of the nose and gathers on its tip.
     const float ridge = SdCapsule(p, NoseRoot + Vec2{-0.4f, 1.5f}, NoseTip + Vec2{-1.0f, -0.6f}, 0.35f, 0.6f);
     value += 0.12f * Coverage(ridge, 0.5f);
+    value += 0.10f * Coverage(SdCircle(p, NoseTip + Vec2{-0.9f, -0.1f}, 0.8f), 0.4f);
+    value *= 1 - 0.5f * Coverage(SdEllipse(p, {104.4f, 63.3f}, {0.9f, 0.5f}), 0.3f);
     // Furrows across the forehead and under the eyes.
     for (float row : {41.2f, 43.6f}) {
         const float line = std::abs(p.y - row - 0.01f * (p.x - 98) * (p.x - 98));
@@ -142,7 +144,7 @@ void PaintHead(Canvas& canvas) {
             skin *= 1 - 0.4f * Coverage(SdCap(p - Vec2{1.0f, 2.2f}), 1.4f);
             Lay(value, skin, Coverage(face, 0.35f));
             LayEye(p, value, NearEye, {2.7f, 1.05f}, NearEye + Vec2{0.2f, 0.05f});
-            LayEye(p, value, FarEye, {1.8f, 0.95f}, FarEye + Vec2{-0.35f, 0.05f});
+            LayEye(p, value, FarEye, {1.6f, 0.85f}, FarEye + Vec2{-0.3f, 0.05f});
         }
         const float ear = SdEllipse(p, Ear, {2.6f, 5.6f});
         if (ear < 1) {
