@@ -23,8 +23,8 @@ constexpr Hand NearHand{{35, 161}, 0.42f, 1};
 constexpr Hand FarHand{{127, 160}, 3.14159265f - 0.40f, -1};
 
 struct Sleeve {
-    Vec2 shoulder, wrist;
-    float shoulderRadius, wristRadius;
+    Vec2 elbow, wrist;
+    float elbowRadius, wristRadius;
 };
 constexpr Sleeve NearSleeve{{24, 142}, {33, 161.5f}, 10, 6.4f};
 constexpr Sleeve FarSleeve{{166, 141}, {129, 160.5f}, 10, 6.4f};
@@ -94,14 +94,22 @@ float ShadeHand(const Hand& hand, Vec2 p) {
 }
 
 float SdSleeve(const Sleeve& sleeve, Vec2 p) {
-    return SdCapsule(p, sleeve.shoulder, sleeve.wrist, sleeve.shoulderRadius, sleeve.wristRadius);
+    return SdCapsule(p, sleeve.elbow, sleeve.wrist, sleeve.elbowRadius, sleeve.wristRadius);
+}
+
+// The sleeve's rise over the ledge, creased across where the forearm bends.
+float SleeveHeight(const Sleeve& sleeve, Vec2 p) {
+    const Vec2 along = (sleeve.wrist - sleeve.elbow) * (1 / Length(sleeve.wrist - sleeve.elbow));
+    const float fromElbow = Dot(p - sleeve.elbow, along);
+    const float creases = std::sin(fromElbow * 0.85f + 2.5f * ValueNoise(p * 0.15f, 83u));
+    return Dome(SdSleeve(sleeve, p), 6, 6) + 0.9f * creases * SmoothStep(0, 4, -SdSleeve(sleeve, p));
 }
 
 float ShadeSleeve(const Sleeve& sleeve, Vec2 p) {
-    const Vec3 normal = HeightNormal(p, [&](Vec2 q) { return Dome(SdSleeve(sleeve, q), 6, 6); }, 0.5f);
-    float value = Shade(normal, {0.2f, 0.22f, 0.08f});
+    const Vec3 normal = HeightNormal(p, [&](Vec2 q) { return SleeveHeight(sleeve, q); }, 0.5f);
+    float value = Shade(normal, {0.2f, 0.22f, 0.1f});
     // A linen cuff shows at the wrist.
-    const Vec2 along = (sleeve.wrist - sleeve.shoulder) * (1 / Length(sleeve.wrist - sleeve.shoulder));
+    const Vec2 along = (sleeve.wrist - sleeve.elbow) * (1 / Length(sleeve.wrist - sleeve.elbow));
     const float fromWrist = Dot(sleeve.wrist - p, along);
     const float cuff = SmoothStep(3.2f, 2.6f, fromWrist) * SmoothStep(-0.5f, 0.2f, fromWrist);
     value = Mix(value, Shade(normal, {0.75f, 0.3f}) * (0.85f + 0.15f * std::sin(Dot(p, {-along.y, along.x}) * 3)), cuff);

@@ -51,6 +51,19 @@ float ShadeCollar(Vec2 p) {
     return value + 0.015f * StrokeNoise(p, {0, 1}, 6, 1.2f, 22u);
 }
 
+// Fur facings down the open front of the coat, from the collar to the ledge.
+float SdLapels(Vec2 p) {
+    return std::min(SdCapsule(p, {81, 98}, {71, 152}, 3.5f, 6.5f), SdCapsule(p, {109, 98}, {117, 152}, 3, 5.5f));
+}
+
+float ShadeLapel(Vec2 p) {
+    const Vec3 normal = HeightNormal(p, [](Vec2 q) { return Dome(SdLapels(q), 3, 3); }, 0.4f);
+    float value = Shade(normal, {0.26f, 0.25f, 0.1f});
+    value += 0.05f * StrokeNoise(p, {0.1f, 0.99f}, 2.5f, 0.35f, 24u);
+    // The beard shades the fur below it.
+    return value * (1 - 0.45f * Coverage(SdBeard(p - Vec2{2.5f, 3.5f}), 3));
+}
+
 }  // namespace
 
 void PaintCoat(Canvas& canvas) {
@@ -63,6 +76,10 @@ void PaintCoat(Canvas& canvas) {
             // The beard shades the chest below it.
             shade *= 1 - 0.45f * Coverage(SdBeard(p - Vec2{2.5f, 3.5f}), 3);
             Lay(value, shade, Coverage(coat, 0.4f));
+        }
+        const float lapel = SdLapels(p);
+        if (lapel < 1) {
+            Lay(value, ShadeLapel(p), Coverage(lapel, 0.6f));
         }
         const float collar = SdCollar(p);
         if (collar < 1) {
