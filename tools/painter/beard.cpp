@@ -52,12 +52,14 @@ void WalkStrand(Canvas& canvas, Vec2 start, int steps, float tone, float width) 
     Vec2 p = start;
     for (int step = 0; step < steps; ++step) {
         const Vec2 next = p + Flow(p) * 0.7f;
-        if (SdWhiteHair(next) > 0.8f) {
+        // Strays wander a little past the beard's outline, thinning out.
+        const float outside = SdWhiteHair(next);
+        if (outside > 1.8f) {
             break;
         }
         // Each strand is darker or lighter than the mass it lies in.
         const float value = ShadeBeard(next) + tone;
-        LayStroke(canvas, p, next, width, value, 0.4f);
+        LayStroke(canvas, p, next, width, value, 0.4f * (1 - SmoothStep(0, 1.8f, outside)));
         p = next;
     }
 }
@@ -85,7 +87,9 @@ void PaintBeard(Canvas& canvas) {
     canvas.ForEach({64, 30, 124, 124}, [](Vec2 p, float& value) {
         const float hair = SdWhiteHair(p);
         if (hair < 1) {
-            Lay(value, ShadeBeard(p) + 0.03f * StrokeNoise(p, Flow(p), 4, 0.5f, 52u), Coverage(hair, 0.5f));
+            // Where it grows from the cheeks the beard thins into the skin.
+            const float softness = Mix(1.6f, 0.5f, SmoothStep(60, 72, p.y));
+            Lay(value, ShadeBeard(p) + 0.03f * StrokeNoise(p, Flow(p), 4, 0.5f, 52u), Coverage(hair, softness));
         }
     });
     Prng random(0x5C401A5u);

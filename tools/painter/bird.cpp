@@ -76,7 +76,7 @@ float ShadeFacet(const Facet& facet) {
     if (normal.z < 0) {
         normal = normal * -1;  // paper looks the same from either side
     }
-    return Shade(normal, {1.2f, 0.42f, 0.06f});
+    return Shade(normal, {1.2f, 0.5f, 0.06f});
 }
 
 }  // namespace

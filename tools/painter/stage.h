@@ -13,7 +13,7 @@ struct Stage {
 
 inline constexpr Stage ClosedBook{};
 inline constexpr Stage CoverLifting{0.30f, false, 0, 0};
-inline constexpr Stage BirdRising{0, true, 0.45f, 0.1f};
+inline constexpr Stage BirdRising{0, true, 0.5f, 0.35f};
 inline constexpr Stage WingsSpread{0, true, 1, 1};
 
 }  // namespace painter
