@@ -17,8 +17,8 @@ void FinishSurface(Canvas& canvas) {
         const Vec2 along{std::cos(1.2f + turn), std::sin(1.2f + turn)};
         value += (0.008f + 0.035f * Clamp01(value)) * StrokeNoise(p, along, 3.5f, 0.6f, 94u);
         // Cracks darken the paint by a level or two, more in the lights.
-        const float crack = 1 - SmoothStep(0.04f, 0.22f, CrackDistance(p, 7.5f, 92u));
-        value -= crack * (0.006f + 0.012f * value);
+        const float crack = 1 - SmoothStep(0.12f, 0.45f, CrackDistance(p, 7.5f, 92u));
+        value -= crack * (0.011f + 0.012f * value);
         const Vec2 fromCentre{(p.x - 97) / 100, (p.y - 86) / 100};
         value *= 1 - 0.6f * SmoothStep(0.4f, 1.25f, Length(fromCentre));
     });
