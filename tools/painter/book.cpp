@@ -158,8 +158,10 @@ void PaintBookShadow(Canvas& canvas, float halfWidth, float height) {
     const Vec2 offset{height * 0.7f, -height * 0.1f};
     const Vec2 corners[] = {ToPicture({-halfWidth, NearDepth, 0}) + offset, ToPicture({halfWidth, NearDepth, 0}) + offset,
                             ToPicture({halfWidth, FarDepth, 0}) + offset, ToPicture({-halfWidth, FarDepth, 0}) + offset};
-    canvas.ForEach({26, 140, 146, 180}, [&](Vec2 p, float& value) {
-        value *= 1 - 0.5f * Coverage(SdPolygon(p, corners) + 0.5f, 1.6f);
+    canvas.ForEach({26, 140, FrameRightEdge, 180}, [&](Vec2 p, float& value) {
+        // Fading out toward the frames' right edge, so they meet the scene there.
+        const float fade = SmoothStep(FrameRightEdge, FrameRightEdge - 6, p.x);
+        value *= 1 - 0.5f * fade * Coverage(SdPolygon(p, corners) + 0.5f, 1.6f);
     });
 }
 

@@ -11,6 +11,11 @@ struct Stage {
     float wingSpread = 0;  // 0: wings raised together; 1: spread wide
 };
 
+// Sheet columns a frame must leave as the scene has them: from its right
+// edge (frame 3's last column covers scene column 134) onward. Whatever a
+// stage changes stays left of this.
+inline constexpr float FrameRightEdge = 134;
+
 inline constexpr Stage ClosedBook{};
 inline constexpr Stage CoverLifting{0.30f, false, 0, 0};
 inline constexpr Stage BirdRising{0, true, 0.5f, 0.35f};
