@@ -63,7 +63,7 @@ float FaceHeight(Vec2 p) {
 float ShadeSkin(Vec2 p) {
     const Vec3 normal = HeightNormal(p, FaceHeight);
     float value = Shade(normal, {0.95f, 0.34f, 0.10f, 0.06f});
-    value *= 1 - 0.45f * SocketShadow(p);
+    value *= 1 - 0.6f * SocketShadow(p);
     // The nose throws a soft shadow down and to the right.
     value *= 1 - 0.3f * Coverage(SdNose(p - Vec2{1.3f, 1.2f}), 1.0f) * (1 - Coverage(SdNose(p), 0.3f));
     // Light runs down the ridge of the nose and gathers on its tip.
@@ -101,8 +101,8 @@ void LayEye(Vec2 p, float& value, Vec2 centre, Vec2 radii, Vec2 iris) {
     Lay(value, value * 0.55f, Coverage(lid, 0.4f) * 0.8f);
     float eye = 0.30f;
     const float irisDistance = SdCircle(p, iris, 1.05f);
-    eye = Mix(eye, 0.07f, Coverage(irisDistance, 0.3f));
-    eye = Mix(eye, 0.80f, Coverage(SdCircle(p, iris + Vec2{-0.45f, -0.4f}, 0.38f), 0.2f));
+    eye = Mix(eye, 0.03f, Coverage(irisDistance, 0.3f));
+    eye = Mix(eye, 0.95f, Coverage(SdCircle(p, iris + Vec2{-0.45f, -0.4f}, 0.42f), 0.2f));
     // The upper lid shades the top of the eye.
     eye *= 1 - 0.5f * SmoothStep(0.6f, -0.8f, p.y - centre.y);
     Lay(value, eye, Coverage(opening, 0.3f));
