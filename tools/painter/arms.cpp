@@ -26,8 +26,8 @@ struct Sleeve {
     Vec2 elbow, wrist;
     float elbowRadius, wristRadius;
 };
-constexpr Sleeve NearSleeve{{24, 142}, {33, 161.5f}, 10, 6.4f};
-constexpr Sleeve FarSleeve{{166, 141}, {129, 160.5f}, 10, 6.4f};
+constexpr Sleeve NearSleeve{{16, 151}, {33, 161.5f}, 9.5f, 6.4f};
+constexpr Sleeve FarSleeve{{170, 150}, {129, 160.5f}, 9, 6.4f};
 
 // Seen from above the ledge, the hand's width across is foreshortened.
 constexpr float AcrossScale = 0.8f;
@@ -101,8 +101,8 @@ float SdSleeve(const Sleeve& sleeve, Vec2 p) {
 float SleeveHeight(const Sleeve& sleeve, Vec2 p) {
     const Vec2 along = (sleeve.wrist - sleeve.elbow) * (1 / Length(sleeve.wrist - sleeve.elbow));
     const float fromElbow = Dot(p - sleeve.elbow, along);
-    const float creases = std::sin(fromElbow * 0.85f + 2.5f * ValueNoise(p * 0.15f, 83u));
-    return Dome(SdSleeve(sleeve, p), 6, 6) + 0.9f * creases * SmoothStep(0, 4, -SdSleeve(sleeve, p));
+    const float creases = std::sin(fromElbow * 0.7f + 3.5f * ValueNoise(p * 0.12f, 83u));
+    return Dome(SdSleeve(sleeve, p), 6, 6) + 0.55f * creases * SmoothStep(0, 4, -SdSleeve(sleeve, p));
 }
 
 float ShadeSleeve(const Sleeve& sleeve, Vec2 p) {

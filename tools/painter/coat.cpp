@@ -19,7 +19,9 @@ float SdCoat(Vec2 p) {
     // The sitter's right shoulder (the viewer's left) is the nearer, so
     // the shoulders' middle lies left of the neck.
     const float shoulders = SdEllipse(p, {91, 124}, {70, 27});
-    return SmoothUnion(torso, shoulders, 14);
+    // The upper arms hang from the shoulders to the elbows on the ledge.
+    const float arms = std::min(SdCapsule(p, {30, 118}, {16, 151}, 12, 10), SdCapsule(p, {154, 118}, {170, 150}, 11, 9.5f));
+    return SmoothUnion(SmoothUnion(torso, shoulders, 14), arms, 8);
 }
 
 float CoatHeight(Vec2 p) {
