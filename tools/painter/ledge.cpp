@@ -31,6 +31,9 @@ void PaintLedge(Canvas& canvas) {
         // The rounded front edge catches a line of light.
         shade += 0.12f * std::exp(-(p.y - frontEdge - 0.4f) * (p.y - frontEdge - 0.4f) / 0.5f);
         shade += 0.025f * Fbm(p * 0.5f, 4, 61u) + 0.012f * StrokeNoise(p, {1, 0.05f}, 12, 1, 62u);
+        // The light gathers where the hands and the book lie.
+        const Vec2 fromPool{(p.x - 82) / 70, (p.y - 166) / 30};
+        shade *= Mix(1.15f, 0.6f, SmoothStep(0.3f, 1.3f, Length(fromPool)));
         Lay(value, shade, SmoothStep(backEdge - 0.5f, backEdge + 0.5f, p.y));
     });
 }
