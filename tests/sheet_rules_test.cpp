@@ -13,6 +13,8 @@
 namespace {
 
 using Sheet = const std::uint8_t (&)[65536];
+static_assert(sizeof SheetA == SheetAreaBytes && sizeof SheetB == SheetAreaBytes);
+static_assert(SheetPictureBytes == SheetWidth * SheetHeight);
 
 std::uint8_t Pixel(Sheet sheet, int x, int y) { return sheet[y * SheetWidth + x]; }
 
@@ -182,8 +184,9 @@ TEST(SheetRules, EachFrameShowsANewStageOfTheChange) {
     // Pixels that differ from the scene, and from the frame before.
     auto differing = [](auto pixelOf, auto otherOf) {
         int count = 0;
-        for (int r = 0; r < 69; ++r) {
-            for (int c = 0; c < 111; ++c) {
+        // The part every frame covers on screen.
+        for (int r = 0; r < Frame3Region.bottom - Frame3Region.top; ++r) {
+            for (int c = 0; c < Frame3Region.right - Frame3Region.left; ++c) {
                 count += pixelOf(c, r) != otherOf(c, r) ? 1 : 0;
             }
         }
