@@ -128,7 +128,7 @@ void PaintArms(Canvas& canvas) {
         for (const Sleeve* sleeve : {&NearSleeve, &FarSleeve}) {
             const float d = SdSleeve(*sleeve, p);
             if (d < 1) {
-                Lay(value, ShadeSleeve(*sleeve, p), Coverage(d, 0.4f));
+                Lay(value, ShadeSleeve(*sleeve, p), Coverage(d, 0.7f));
             }
         }
         for (const Hand* hand : {&NearHand, &FarHand}) {

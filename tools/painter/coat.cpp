@@ -71,13 +71,13 @@ float ShadeLapel(Vec2 p) {
 void PaintCoat(Canvas& canvas) {
     canvas.ForEach({1, 70, 193, 191}, [](Vec2 p, float& value) {
         const float coat = SdCoat(p);
-        if (coat < 1) {
+        if (coat < 1.5f) {
             const Vec3 normal = HeightNormal(p, CoatHeight, 0.5f);
             float shade = Shade(normal, {0.15f, 0.16f, 0.14f});
             shade += 0.02f * StrokeNoise(p, {0.15f, 0.99f}, 10, 1.4f, 23u);
             // The beard shades the chest below it.
             shade *= 1 - 0.45f * Coverage(SdBeard(p - Vec2{2.5f, 3.5f}), 3);
-            Lay(value, shade, Coverage(coat, 0.4f));
+            Lay(value, shade, Coverage(coat, 1.2f));
         }
         const float lapel = SdLapels(p);
         if (lapel < 1) {
@@ -85,7 +85,7 @@ void PaintCoat(Canvas& canvas) {
         }
         const float collar = SdCollar(p);
         if (collar < 1) {
-            Lay(value, ShadeCollar(p), Coverage(collar, 0.4f));
+            Lay(value, ShadeCollar(p), Coverage(collar, 0.7f));
         }
     });
 }

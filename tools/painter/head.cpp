@@ -155,7 +155,7 @@ void PaintHead(Canvas& canvas) {
         }
         const float cap = SdCap(p);
         if (cap < 1) {
-            Lay(value, ShadeCap(p), Coverage(cap, 0.35f));
+            Lay(value, ShadeCap(p), Coverage(cap, 0.6f));
         }
     });
 }
