@@ -143,7 +143,7 @@ void PaintHead(Canvas& canvas) {
             // The cap's brim shades the forehead.
             skin *= 1 - 0.4f * Coverage(SdCap(p - Vec2{1.0f, 2.2f}), 1.4f);
             Lay(value, skin, Coverage(face, 0.35f));
-            LayEye(p, value, NearEye, {2.7f, 1.05f}, NearEye + Vec2{0.2f, 0.05f});
+            LayEye(p, value, NearEye, {2.7f, 1.05f}, NearEye + Vec2{-0.3f, 0.05f});
             LayEye(p, value, FarEye, {1.6f, 0.85f}, FarEye + Vec2{-0.3f, 0.05f});
         }
         const float ear = SdEllipse(p, Ear, {2.6f, 5.6f});
