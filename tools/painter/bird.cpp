@@ -36,6 +36,7 @@ void AddWing(std::vector<Facet>& facets, float side, float spread) {
     const Vec3 tip = Swing({19 * side, 9, 0}, root, spread);
     const Vec3 crease = Swing({9 * side, 2.5f, 1.8f}, root, spread);
     const Vec3 trailing = Swing({14 * side, -1.5f, 0}, root, spread);
+    facets.push_back({shoulder, crease, lower});  // the root, where the wing meets the body
     facets.push_back({shoulder, tip, crease});
     facets.push_back({crease, tip, trailing});
     facets.push_back({lower, crease, trailing});
