@@ -20,7 +20,7 @@ struct Hand {
 
 // The sitter's right hand (viewer's left) and left hand.
 constexpr Hand NearHand{{35, 161}, 0.42f, 1};
-constexpr Hand FarHand{{127, 160}, 3.14159265f - 0.40f, -1};
+constexpr Hand FarHand{{127, 160}, Pi - 0.40f, -1};
 
 struct Sleeve {
     Vec2 elbow, wrist;

@@ -36,7 +36,6 @@ inline Vec3 Normalize(Vec3 a) {
 
 inline float Mix(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec2 Mix(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-inline Vec3 Mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float SmoothStep(float edge0, float edge1, float v) {
     const float t = Clamp01((v - edge0) / (edge1 - edge0));
