@@ -78,6 +78,14 @@ float ShadeSkin(Vec2 p) {
     }
     const float underEye = std::abs(SdEllipse(p, NearEye + Vec2{0, 1.2f}, {3.2f, 1.6f}));
     value -= 0.05f * (1 - SmoothStep(0.1f, 0.5f, underEye)) * (p.y > NearEye.y + 1.2f ? 1.0f : 0.0f);
+    // Crow's feet fan out from the outer corner of the near eye.
+    const Vec2 corner = NearEye + Vec2{-3.2f, 0.2f};
+    for (float angle : {2.75f, 3.14f, 3.55f}) {
+        const Vec2 end = corner + Vec2{std::cos(angle), std::sin(angle)} * 2.6f;
+        value -= 0.05f * (1 - SmoothStep(0.1f, 0.4f, SdCapsule(p, corner, end, 0, 0)));
+    }
+    // The cheek falls away under the cheekbone, as in a lean old face.
+    value -= 0.06f * Bump(p, {87.5f, 62}, {3.5f, 2.2f});
     return value + 0.02f * Fbm(p * 1.3f, 3, 31u);
 }
 
