@@ -48,9 +48,12 @@ Machine::~Machine() = default;
 
 Machine* Machine::Current() { return current; }
 
+Machine::Binding::Binding(Machine& machine) : outer_(current) { current = &machine; }
+
+Machine::Binding::~Binding() { current = outer_; }
+
 RunOutcome Machine::Run(void (*entry)()) {
-    Machine* const outer = current;
-    current = this;
+    const Binding binding(*this);
     RunOutcome outcome{RunOutcome::Ending::Stopped, 0, 0};
     try {
         entry();
@@ -61,7 +64,6 @@ RunOutcome Machine::Run(void (*entry)()) {
     } catch (const MachineStopped&) {
         outcome = {RunOutcome::Ending::Stopped, 0, now_};
     }
-    current = outer;
     return outcome;
 }
 

@@ -107,6 +107,19 @@ public:
     // The machine the hardware operations reach on this thread.
     static Machine* Current();
 
+    // Binds the hardware operations on this thread to a machine for a scope,
+    // as Run does: tests call the program's routines directly through it.
+    class Binding {
+    public:
+        explicit Binding(Machine& machine);
+        ~Binding();
+        Binding(const Binding&) = delete;
+        Binding& operator=(const Binding&) = delete;
+
+    private:
+        Machine* outer_;
+    };
+
 private:
     struct ScheduledKey {
         Nanoseconds time;
