@@ -32,8 +32,8 @@ _start:
     movw    $CriticalErrorHandler, %dx
     call    ReplaceVector
 
-    # PortraitMain(): the program's entry, which ends the process itself.
-    calll   _Z12PortraitMainv
+    # ProgramEntry() ends the process itself and never returns.
+    calll   ProgramEntry
 1:  hlt
     jmp     1b
 
