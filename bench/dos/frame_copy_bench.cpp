@@ -1,0 +1,120 @@
+// FRAMEBEN.EXE: how long one animation frame copy takes on the PC (or
+// emulator) it runs on, against the time between two vertical retraces.
+// Both are timed by the BIOS tick count, one tick per 65,536 counts of the
+// 1.193182 MHz timer (54,925 us), over enough repetitions that one tick is
+// well under 1 % of the total. Writes one line to standard output.
+#include "artwork/sheet_layout.h"
+#include "artwork/sheets.h"
+#include "display/hardware.h"
+#include "display/planar_rect.h"
+#include "display/retrace.h"
+#include "display/unchained_mode.h"
+#include "display/vga_registers.h"
+#include "platform/dos/program_entry.h"
+
+namespace {
+
+// The BIOS data area's tick count at 0040:006Ch, advanced by the timer
+// interrupt. Its low word is enough for spans under an hour.
+constexpr StorageArea BiosData{0x0040};
+constexpr std::uint16_t TickCountOffset = 0x6C;
+constexpr std::uint32_t MicrosecondsPerTick = 54925;
+
+constexpr std::uint16_t Copies = 1000;
+constexpr std::uint16_t Retraces = 500;
+// Where the animation draws its frames.
+constexpr std::uint16_t FrameX = 88;
+constexpr std::uint16_t FrameY = 113;
+
+std::uint16_t ReadTicks() {
+    // The timer interrupt may change the count between the two byte reads;
+    // a value read the same twice in a row is whole.
+    for (;;) {
+        const auto first = static_cast<std::uint16_t>(
+            ReadAreaByte(BiosData, TickCountOffset) |
+            ReadAreaByte(BiosData, TickCountOffset + 1) << 8);
+        const auto second = static_cast<std::uint16_t>(
+            ReadAreaByte(BiosData, TickCountOffset) |
+            ReadAreaByte(BiosData, TickCountOffset + 1) << 8);
+        if (first == second) {
+            return first;
+        }
+    }
+}
+
+// Starts on a tick's edge, so the span is whole ticks.
+std::uint16_t NextTick() {
+    const std::uint16_t now = ReadTicks();
+    std::uint16_t next = now;
+    while (next == now) {
+        next = ReadTicks();
+    }
+    return next;
+}
+
+void CopyFrame() {
+    PutPlanarRect(Frame1Region.left, Frame1Region.top, Frame1Region.right, Frame1Region.bottom,
+                  FrameX, FrameY, 0, 0, SheetWidth, SheetWidth, AreaOf(SheetA), DisplayMemory);
+}
+
+std::uint32_t MicrosecondsEach(std::uint16_t ticks, std::uint16_t count) {
+    return ticks * MicrosecondsPerTick / count;
+}
+
+struct Line {
+    char text[160];
+    std::uint16_t length = 0;
+
+    void Add(const char* words) {
+        while (*words != '\0') {
+            text[length++] = *words++;
+        }
+    }
+    void AddNumber(std::uint32_t value) {
+        char digits[10];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (count > 0) {
+            text[length++] = digits[--count];
+        }
+    }
+};
+
+}  // namespace
+
+void ProgramEntry() {
+    InitUnchainedMode();
+
+    const std::uint16_t copyStart = NextTick();
+    for (std::uint16_t i = 0; i < Copies; ++i) {
+        CopyFrame();
+    }
+    const auto copyTicks = static_cast<std::uint16_t>(ReadTicks() - copyStart);
+
+    const std::uint16_t retraceStart = NextTick();
+    for (std::uint16_t i = 0; i < Retraces; ++i) {
+        WaitRetrace();
+    }
+    const auto retraceTicks = static_cast<std::uint16_t>(ReadTicks() - retraceStart);
+
+    SetVideoMode(VideoModeText80x25);
+    Line line;
+    line.Add("frame copy (112 x 69): ");
+    line.AddNumber(MicrosecondsEach(copyTicks, Copies));
+    line.Add(" us; refresh: ");
+    line.AddNumber(MicrosecondsEach(retraceTicks, Retraces));
+    line.Add(" us; ticks: ");
+    line.AddNumber(copyTicks);
+    line.Add(" for ");
+    line.AddNumber(Copies);
+    line.Add(" copies, ");
+    line.AddNumber(retraceTicks);
+    line.Add(" for ");
+    line.AddNumber(Retraces);
+    line.Add(" retraces\r\n");
+    WriteStandardOutput(line.text, line.length);
+    EndProcess(0);
+}
