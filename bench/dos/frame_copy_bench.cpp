@@ -1,8 +1,9 @@
 // FRAMEBEN.EXE: how long one animation frame copy takes on the PC (or
 // emulator) it runs on, against the time between two vertical retraces.
 // Both are timed by the BIOS tick count, one tick per 65,536 counts of the
-// 1.193182 MHz timer (54,925 us), over enough repetitions that one tick is
-// well under 1 % of the total. Writes one line to standard output.
+// 1.193182 MHz timer (54,925 us): each is repeated for 91 ticks (5 s), so
+// the one repetition cut off at the end is well under 1 % of the count.
+// Writes one line to standard output.
 #include "artwork/sheet_layout.h"
 #include "artwork/sheets.h"
 #include "display/hardware.h"
@@ -20,8 +21,7 @@ constexpr StorageArea BiosData{0x0040};
 constexpr std::uint16_t TickCountOffset = 0x6C;
 constexpr std::uint32_t MicrosecondsPerTick = 54925;
 
-constexpr std::uint16_t Copies = 1000;
-constexpr std::uint16_t Retraces = 500;
+constexpr std::uint16_t SpanTicks = 91;
 // Where the animation draws its frames.
 constexpr std::uint16_t FrameX = 88;
 constexpr std::uint16_t FrameY = 113;
@@ -52,13 +52,25 @@ std::uint16_t NextTick() {
     return next;
 }
 
+// How many times `step` runs in SpanTicks, starting on a tick's edge.
+template <typename Step>
+std::uint16_t CountWithinSpan(Step step) {
+    const std::uint16_t start = NextTick();
+    std::uint16_t count = 0;
+    while (static_cast<std::uint16_t>(ReadTicks() - start) < SpanTicks) {
+        step();
+        ++count;
+    }
+    return count;
+}
+
 void CopyFrame() {
     PutPlanarRect(Frame1Region.left, Frame1Region.top, Frame1Region.right, Frame1Region.bottom,
                   FrameX, FrameY, 0, 0, SheetWidth, SheetWidth, AreaOf(SheetA), DisplayMemory);
 }
 
-std::uint32_t MicrosecondsEach(std::uint16_t ticks, std::uint16_t count) {
-    return ticks * MicrosecondsPerTick / count;
+std::uint32_t MicrosecondsEach(std::uint16_t count) {
+    return SpanTicks * MicrosecondsPerTick / count;
 }
 
 struct Line {
@@ -88,32 +100,21 @@ struct Line {
 void ProgramEntry() {
     InitUnchainedMode();
 
-    const std::uint16_t copyStart = NextTick();
-    for (std::uint16_t i = 0; i < Copies; ++i) {
-        CopyFrame();
-    }
-    const auto copyTicks = static_cast<std::uint16_t>(ReadTicks() - copyStart);
-
-    const std::uint16_t retraceStart = NextTick();
-    for (std::uint16_t i = 0; i < Retraces; ++i) {
-        WaitRetrace();
-    }
-    const auto retraceTicks = static_cast<std::uint16_t>(ReadTicks() - retraceStart);
+    const std::uint16_t copies = CountWithinSpan(CopyFrame);
+    const std::uint16_t retraces = CountWithinSpan(WaitRetrace);
 
     SetVideoMode(VideoModeText80x25);
     Line line;
     line.Add("frame copy (112 x 69): ");
-    line.AddNumber(MicrosecondsEach(copyTicks, Copies));
+    line.AddNumber(MicrosecondsEach(copies));
     line.Add(" us; refresh: ");
-    line.AddNumber(MicrosecondsEach(retraceTicks, Retraces));
-    line.Add(" us; ticks: ");
-    line.AddNumber(copyTicks);
-    line.Add(" for ");
-    line.AddNumber(Copies);
+    line.AddNumber(MicrosecondsEach(retraces));
+    line.Add(" us; in ");
+    line.AddNumber(SpanTicks);
+    line.Add(" ticks each: ");
+    line.AddNumber(copies);
     line.Add(" copies, ");
-    line.AddNumber(retraceTicks);
-    line.Add(" for ");
-    line.AddNumber(Retraces);
+    line.AddNumber(retraces);
     line.Add(" retraces\r\n");
     WriteStandardOutput(line.text, line.length);
     EndProcess(0);

@@ -69,7 +69,7 @@ CONF
 
 # start_dosbox CONF LOG: sets dosbox_pid and window, the DOSBox window. An
 # emulator start that shows no window is retried once; dosbox_retries counts
-# the retries, dosbox_started_ns is when the start that worked began.
+# the retries over all starts, dosbox_started_ns is when the start that worked began.
 dosbox_retries=0
 start_dosbox() {
     local attempt
@@ -91,7 +91,7 @@ start_dosbox() {
         wait "$dosbox_pid" 2>/dev/null || true
         if ((attempt == 1)); then
             echo "DOSBox showed no window; retrying once" >&2
-            dosbox_retries=1
+            dosbox_retries=$((dosbox_retries + 1))
         fi
     done
     echo "FAIL: DOSBox did not start twice" >&2
