@@ -12,6 +12,7 @@
 #include "display/unchained_mode.h"
 #include "display/vga_registers.h"
 #include "platform/dos/program_entry.h"
+#include "platform/dos/text_line.h"
 
 namespace {
 
@@ -73,28 +74,6 @@ std::uint32_t MicrosecondsEach(std::uint16_t count) {
     return SpanTicks * MicrosecondsPerTick / count;
 }
 
-struct Line {
-    char text[160];
-    std::uint16_t length = 0;
-
-    void Add(const char* words) {
-        while (*words != '\0') {
-            text[length++] = *words++;
-        }
-    }
-    void AddNumber(std::uint32_t value) {
-        char digits[10];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        while (count > 0) {
-            text[length++] = digits[--count];
-        }
-    }
-};
-
 }  // namespace
 
 void ProgramEntry() {
@@ -104,17 +83,17 @@ void ProgramEntry() {
     const std::uint16_t retraces = CountWithinSpan(WaitRetrace);
 
     SetVideoMode(VideoModeText80x25);
-    Line line;
+    TextLine line;
     line.Add("frame copy (112 x 69): ");
-    line.AddNumber(MicrosecondsEach(copies));
+    line.AddDecimal(MicrosecondsEach(copies));
     line.Add(" us; refresh: ");
-    line.AddNumber(MicrosecondsEach(retraces));
+    line.AddDecimal(MicrosecondsEach(retraces));
     line.Add(" us; in ");
-    line.AddNumber(SpanTicks);
+    line.AddDecimal(SpanTicks);
     line.Add(" ticks each: ");
-    line.AddNumber(copies);
+    line.AddDecimal(copies);
     line.Add(" copies, ");
-    line.AddNumber(retraces);
+    line.AddDecimal(retraces);
     line.Add(" retraces\r\n");
     WriteStandardOutput(line.text, line.length);
     EndProcess(0);

@@ -20,15 +20,15 @@ _start:
     cld
 
     movb    $0x00, %al
-    movw    $SavedDivideError, %di
+    movw    $SavedVectors + 0, %di
     movw    $DivideErrorHandler, %dx
     call    ReplaceVector
     movb    $0x23, %al
-    movw    $SavedBreak, %di
+    movw    $SavedVectors + 4, %di
     movw    $BreakHandler, %dx
     call    ReplaceVector
     movb    $0x24, %al
-    movw    $SavedCriticalError, %di
+    movw    $SavedVectors + 8, %di
     movw    $CriticalErrorHandler, %dx
     call    ReplaceVector
 
@@ -70,13 +70,13 @@ RestoreVector:
 RestoreInterruptVectors:
     pushal
     movb    $0x00, %al
-    movw    $SavedDivideError, %di
+    movw    $SavedVectors + 0, %di
     call    RestoreVector
     movb    $0x23, %al
-    movw    $SavedBreak, %di
+    movw    $SavedVectors + 4, %di
     call    RestoreVector
     movb    $0x24, %al
-    movw    $SavedCriticalError, %di
+    movw    $SavedVectors + 8, %di
     call    RestoreVector
     popal
     retl
@@ -120,8 +120,8 @@ DivideErrorHandler:
 
     .bss
     .balign 4
-SavedDivideError:   .skip 4
-SavedBreak:         .skip 4
-SavedCriticalError: .skip 4
+    .globl SavedVectors
+SavedVectors:
+    .skip 12
 
     .section .note.GNU-stack, "", @progbits
