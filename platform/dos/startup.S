@@ -7,9 +7,12 @@
 
     .code16
 
-    .section .text.entry, "ax"
-    .globl _start
-_start:
+# DS, ES and SS to the group (which CS already addresses), the stack to its
+# top with ESP's upper half zero, and the direction flag cleared as the
+# compiled code expects. Used at the start and by the handlers below, which
+# are entered from DOS's own code or from a fault with DS and the stack
+# unknown, and never return.
+.macro TakeBackGroup
     cli
     movw    %cs, %ax
     movw    %ax, %ds
@@ -18,6 +21,12 @@ _start:
     movl    $StackTop, %esp
     sti
     cld
+.endm
+
+    .section .text.entry, "ax"
+    .globl _start
+_start:
+    TakeBackGroup
 
     movb    $0x00, %al
     movw    $SavedVectors + 0, %di
@@ -81,18 +90,6 @@ RestoreInterruptVectors:
     popal
     retl
 
-# Entered from DOS's own code or from a fault, with DS and the stack unknown:
-# take back the group's segments and a fresh stack, since nothing returns.
-.macro TakeBackGroup
-    cli
-    movw    %cs, %ax
-    movw    %ax, %ds
-    movw    %ax, %es
-    movw    %ax, %ss
-    movl    $StackTop, %esp
-    sti
-    cld
-.endm
 
 # INT 23h: DOS reports Ctrl+C or Ctrl+Break during one of its calls. The
 # process ends at once with status 255; the rest of the call is not done.
