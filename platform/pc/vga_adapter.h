@@ -18,8 +18,19 @@ struct VgaAdapter {
     GraphicsController graphics;
     Dac dac;
     std::uint8_t miscOutput = 0x67;
-    std::uint8_t planes[4][PlaneBytes] = {};
+    // The four planes side by side: byte p of cells[o] is plane p's byte at
+    // offset o, as the adapter fetches all four planes at once.
+    std::uint32_t cells[PlaneBytes] = {};
 };
+
+inline std::uint8_t PlaneByte(const VgaAdapter& vga, unsigned plane, std::uint16_t offset) {
+    return static_cast<std::uint8_t>(vga.cells[offset] >> (8 * plane));
+}
+
+inline void SetPlaneByte(VgaAdapter& vga, unsigned plane, std::uint16_t offset, std::uint8_t value) {
+    const std::uint32_t lane = 0xFFu << (8 * plane);
+    vga.cells[offset] = (vga.cells[offset] & ~lane) | (std::uint32_t{value} << (8 * plane));
+}
 
 // Port writes the adapter decodes; other ports are ignored. Returns whether
 // the write may have changed the picture.
