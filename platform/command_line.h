@@ -1,0 +1,27 @@
+// The options of the portrait command, shared by every front end.
+#pragma once
+
+#include <optional>
+#include <string>
+
+enum class FrontEndChoice { Automatic, Window, Terminal, Headless };
+enum class AspectChoice { Monitor, Square };
+
+struct CommandLine {
+    FrontEndChoice frontEnd = FrontEndChoice::Automatic;
+    std::string keysFile;    // headless key script, "-" for standard input
+    std::string framesDir;   // headless: where presented frames go as PNG
+    std::string traceFile;   // one line per presented frame and key event
+    double untilSeconds = 60;
+    AspectChoice aspect = AspectChoice::Monitor;
+    int scale = 0;  // window: starting size, 0 = a size that fits the desktop
+    bool help = false;
+};
+
+struct ParsedCommandLine {
+    std::optional<CommandLine> options;
+    std::string error;  // one line, when options is empty
+};
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+const char* UsageText();

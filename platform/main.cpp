@@ -1,0 +1,35 @@
+// portrait: the program on our model of the PC, in a window, a terminal or
+// headless.
+#include <csignal>
+#include <cstdio>
+
+#include "platform/command_line.h"
+#include "platform/front_ends.h"
+
+int main(int argc, char** argv) {
+    // A closed standard output must make the banner write fail quietly, not
+    // kill the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    if (!parsed.options) {
+        std::fprintf(stderr, "portrait: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const CommandLine& options = *parsed.options;
+    if (options.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    switch (options.frontEnd) {
+        case FrontEndChoice::Headless:
+            return RunHeadless(options);
+        case FrontEndChoice::Window:
+        case FrontEndChoice::Terminal:
+        case FrontEndChoice::Automatic:
+            break;
+    }
+    std::fprintf(stderr,
+                 "portrait: no display front end is built in; run 'portrait --headless' "
+                 "(see portrait --help)\n");
+    return 1;
+}

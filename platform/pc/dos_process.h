@@ -1,0 +1,18 @@
+// The DOS side of the program's process: its standard output (handle 1) and
+// its exit. How it ends travels as an exception to whoever runs the program,
+// unwinding the program's frames, which hold nothing to release.
+#pragma once
+
+#include <cstdint>
+
+struct ProcessEnded {
+    std::uint8_t status;
+};
+
+struct DosProcess {
+    int standardOutput = 1;  // host file descriptor behind handle 1
+};
+
+// INT 21h function 40h on handle 1: every byte is written, or the write fails
+// quietly (closed pipe, full disk, device error): the program is not told.
+void WriteHandle1(const DosProcess& process, const char* text, std::uint16_t length);

@@ -1,0 +1,84 @@
+// The program's hardware operations on the host: each reaches the machine
+// bound to the calling thread; storage areas other than display memory are
+// the program's constant blocks, registered once by address.
+#include <atomic>
+#include <mutex>
+
+#include "display/hardware.h"
+#include "platform/pc/machine.h"
+
+namespace {
+
+struct AreaSlot {
+    const std::uint8_t* start;
+    std::uint32_t size;
+};
+
+// Segments 0100h, 0200h, ... stand for the blocks; none reaches A000h.
+constexpr int AreaSlots = 64;
+constexpr std::uint16_t AreaSegmentStep = 0x0100;
+
+AreaSlot slots[AreaSlots];
+std::atomic<int> slotCount{0};
+std::mutex registering;
+
+const AreaSlot* SlotFor(StorageArea area) {
+    const int index = area.segment / AreaSegmentStep - 1;
+    if (area.segment % AreaSegmentStep != 0 || index < 0 ||
+        index >= slotCount.load(std::memory_order_acquire)) {
+        return nullptr;
+    }
+    return &slots[index];
+}
+
+Machine& Bound() { return *Machine::Current(); }
+
+}  // namespace
+
+StorageArea AreaAt(const std::uint8_t* start, std::uint32_t size) {
+    std::lock_guard<std::mutex> guard(registering);
+    const int count = slotCount.load(std::memory_order_relaxed);
+    for (int i = 0; i < count; ++i) {
+        if (slots[i].start == start && slots[i].size == size) {
+            return {static_cast<std::uint16_t>((i + 1) * AreaSegmentStep)};
+        }
+    }
+    if (count == AreaSlots) {
+        return {0};  // more blocks than any program of ours has: reads give 0
+    }
+    slots[count] = {start, size};
+    slotCount.store(count + 1, std::memory_order_release);
+    return {static_cast<std::uint16_t>((count + 1) * AreaSegmentStep)};
+}
+
+void SetVideoMode(std::uint8_t mode) { Bound().SetVideoMode(mode); }
+void WritePort8(std::uint16_t port, std::uint8_t value) { Bound().WritePort8(port, value); }
+void WritePort16(std::uint16_t port, std::uint16_t value) { Bound().WritePort16(port, value); }
+std::uint8_t ReadPort8(std::uint16_t port) { return Bound().ReadPort8(port); }
+std::uint8_t ReadScanByte() { return Bound().ReadScanByte(); }
+
+std::uint8_t ReadAreaByte(StorageArea area, std::uint16_t offset) {
+    if (area.segment == DisplayMemory.segment) {
+        return Bound().ReadDisplay(offset);
+    }
+    const AreaSlot* slot = SlotFor(area);
+    return slot != nullptr && offset < slot->size ? slot->start[offset] : 0;
+}
+
+void WriteAreaByte(StorageArea area, std::uint16_t offset, std::uint8_t value) {
+    // The program's other areas are its constant artwork: never written.
+    if (area.segment == DisplayMemory.segment) {
+        Bound().WriteDisplay(offset, value);
+    }
+}
+
+void WriteAreaWord(StorageArea area, std::uint16_t offset, std::uint16_t value) {
+    WriteAreaByte(area, offset, static_cast<std::uint8_t>(value & 0xFF));
+    WriteAreaByte(area, static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(value >> 8));
+}
+
+void WriteStandardOutput(const char* text, std::uint16_t length) {
+    Bound().WriteStandardOutput(text, length);
+}
+
+void EndProcess(std::uint8_t status) { Bound().EndProcess(status); }

@@ -1,0 +1,62 @@
+// The PC keyboard as port 60h sees it: key events become scan code set 1
+// bytes sent one after another over the keyboard's serial link, with the
+// keyboard's own typematic repeat. The port keeps the last byte received.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <deque>
+#include <limits>
+
+#include "platform/pc/frame_timing.h"
+#include "platform/pc/pc_keys.h"
+
+// About 11 bits at 10 kHz: the time one byte takes on the link.
+inline constexpr Nanoseconds KeyboardByteInterval = 1'000'000;
+// IBM's defaults: 500 ms before the first repeat, then about 10.9 a second.
+inline constexpr Nanoseconds TypematicDelay = 500'000'000;
+inline constexpr Nanoseconds TypematicPeriod = 91'743'119;
+inline constexpr Nanoseconds Never = std::numeric_limits<Nanoseconds>::max();
+
+enum class KeyAction : std::uint8_t { Down, Up, Repeat };
+
+struct KeyEventRecord {
+    Nanoseconds time;
+    PcKey key;
+    KeyAction action;
+    ScanSequence bytes;
+};
+
+class KeyEventListener {
+public:
+    virtual void OnKeyEvent(const KeyEventRecord& record) = 0;
+
+protected:
+    ~KeyEventListener() = default;
+};
+
+struct Keyboard {
+    struct QueuedByte {
+        Nanoseconds time;
+        std::uint8_t value;
+    };
+    std::bitset<PcKeyCount> down;
+    std::deque<QueuedByte> queued;
+    Nanoseconds lastQueued = std::numeric_limits<Nanoseconds>::min() / 2;
+    std::uint8_t port = 0;
+    std::uint64_t delivered = 0;  // bytes that reached the port so far
+    bool repeating = false;
+    PcKey repeatKey = PcKey::Esc;
+    Nanoseconds nextRepeat = Never;
+    bool breakPending = false;  // Ctrl+C or Ctrl+Break, for DOS to report
+    KeyEventListener* listener = nullptr;
+};
+
+// Events must come in time order. A press of a key already down (the host's
+// own auto-repeat) and a release of a key already up are ignored.
+void PressKey(Keyboard& keyboard, PcKey key, Nanoseconds time);
+void ReleaseKey(Keyboard& keyboard, PcKey key, Nanoseconds time);
+// Delivers the bytes due by `time` and the typematic repeats due by then.
+void AdvanceKeyboard(Keyboard& keyboard, Nanoseconds time);
+// When the port next changes (a byte arrives), or Never.
+Nanoseconds NextKeyboardChange(const Keyboard& keyboard);

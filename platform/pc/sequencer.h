@@ -1,0 +1,24 @@
+// VGA Sequencer (index 3C4h, data 3C5h).
+#pragma once
+
+#include <cstdint>
+
+struct Sequencer {
+    std::uint8_t index = 0;
+    std::uint8_t reset = 0x03;
+    std::uint8_t clockingMode = 0x00;
+    std::uint8_t mapMask = 0x0F;
+    std::uint8_t characterMapSelect = 0x00;
+    std::uint8_t memoryMode = 0x02;
+};
+
+// Memory Mode bits.
+inline constexpr std::uint8_t MemoryModeExtendedMemory = 0x02;
+inline constexpr std::uint8_t MemoryModeOddEvenDisable = 0x04;
+inline constexpr std::uint8_t MemoryModeChain4 = 0x08;
+
+void WriteSequencerData(Sequencer& sequencer, std::uint8_t value);
+// Only bits 0-3 of the Map Mask exist; the rest read back as 0.
+std::uint8_t EnabledPlanes(const Sequencer& sequencer);
+bool Chain4(const Sequencer& sequencer);
+bool OddEven(const Sequencer& sequencer);

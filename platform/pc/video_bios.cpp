@@ -1,0 +1,111 @@
+#include "platform/pc/video_bios.h"
+
+#include <cstring>
+
+namespace {
+
+struct ModeTable {
+    std::uint8_t miscOutput;
+    std::uint8_t sequencer[5];
+    std::uint8_t crtc[CrtcRegisterCount];
+    std::uint8_t graphics[9];
+};
+
+constexpr ModeTable Mode13h{
+    0x63,
+    {0x03, 0x01, 0x0F, 0x00, 0x0E},
+    {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x41, 0x00, 0x00, 0x00,
+     0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF},
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF},
+};
+
+constexpr ModeTable Mode03h{
+    0x67,
+    {0x03, 0x00, 0x03, 0x00, 0x02},
+    {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
+     0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF},
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF},
+};
+
+void Program(VgaAdapter& vga, const ModeTable& table) {
+    vga.miscOutput = table.miscOutput;
+    for (std::uint8_t i = 0; i < 5; ++i) {
+        vga.sequencer.index = i;
+        WriteSequencerData(vga.sequencer, table.sequencer[i]);
+    }
+    LoadCrtcRegisters(vga.crtc, table.crtc);
+    for (std::uint8_t i = 0; i < 9; ++i) {
+        vga.graphics.index = i;
+        WriteGraphicsData(vga.graphics, table.graphics[i]);
+    }
+}
+
+void SetEntry(Dac& dac, unsigned index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    dac.entries[index] = {red, green, blue};
+}
+
+// 24 hues around the colour wheel from five levels: blue to magenta to red to
+// yellow to green to cyan and back to blue, each step raising or lowering one
+// component through the levels.
+void SetHueRing(Dac& dac, unsigned first, const std::uint8_t (&level)[5]) {
+    const std::uint8_t lo = level[0];
+    const std::uint8_t hi = level[4];
+    unsigned entry = first;
+    for (int i = 0; i < 5; ++i) SetEntry(dac, entry++, level[i], lo, hi);
+    for (int i = 3; i >= 0; --i) SetEntry(dac, entry++, hi, lo, level[i]);
+    for (int i = 1; i < 5; ++i) SetEntry(dac, entry++, hi, level[i], lo);
+    for (int i = 3; i >= 0; --i) SetEntry(dac, entry++, level[i], hi, lo);
+    for (int i = 1; i < 5; ++i) SetEntry(dac, entry++, lo, hi, level[i]);
+    for (int i = 3; i >= 1; --i) SetEntry(dac, entry++, lo, level[i], hi);
+}
+
+}  // namespace
+
+void LoadDefaultDacTable(Dac& dac) {
+    constexpr std::uint8_t Ega[16][3] = {
+        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+    };
+    for (unsigned i = 0; i < 16; ++i) {
+        SetEntry(dac, i, Ega[i][0], Ega[i][1], Ega[i][2]);
+    }
+    constexpr std::uint8_t Greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+    for (unsigned i = 0; i < 16; ++i) {
+        SetEntry(dac, 16 + i, Greys[i], Greys[i], Greys[i]);
+    }
+    constexpr std::uint8_t Levels[9][5] = {
+        {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+        {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+        {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
+    };
+    for (unsigned ring = 0; ring < 9; ++ring) {
+        SetHueRing(dac, 32 + 24 * ring, Levels[ring]);
+    }
+    for (unsigned i = 248; i < 256; ++i) {
+        SetEntry(dac, i, 0, 0, 0);
+    }
+    dac.writeIndex = 0;
+    dac.component = 0;
+}
+
+void BiosSetVideoMode(VgaAdapter& vga, BiosVideoState& bios, std::uint8_t mode) {
+    switch (mode & 0x7F) {
+        case 0x13:
+            Program(vga, Mode13h);
+            LoadDefaultDacTable(vga.dac);
+            break;
+        case 0x03:
+            Program(vga, Mode03h);
+            break;
+        default:
+            return;
+    }
+    // Bit 7 of the mode asks the BIOS to keep display memory.
+    if ((mode & 0x80) == 0) {
+        std::memset(vga.cells, 0, sizeof vga.cells);
+    }
+    bios.mode = mode & 0x7F;
+    bios.cursorRow = 0;
+    bios.cursorColumn = 0;
+}
