@@ -1,0 +1,69 @@
+#include "run_portrait.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+std::string TestFolder(const std::string& name) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("portrait-test-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+PortraitRun RunPortrait(const std::vector<std::string>& arguments, StandardOutput output) {
+    const std::string folder = TestFolder("run");
+    const std::string outPath = folder + "/out", errPath = folder + "/err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    switch (output) {
+        case StandardOutput::File:
+            posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            break;
+        case StandardOutput::Closed: posix_spawn_file_actions_addclose(&actions, 1); break;
+        case StandardOutput::FullDevice:
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+            break;
+    }
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> all{PORTRAIT_BINARY};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    PortraitRun run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, PORTRAIT_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
+        int wstatus = 0;
+        ::waitpid(pid, &wstatus, 0);
+        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = ReadFile(outPath);
+    run.err = ReadFile(errPath);
+    std::filesystem::remove_all(folder);
+    return run;
+}
+
+PortraitRun RunHeadless(const std::string& keys, const std::vector<std::string>& arguments,
+                        StandardOutput output) {
+    const std::string script = TestFolder("keys") + "/script.keys";
+    std::ofstream(script) << keys;
+    std::vector<std::string> all{"--headless", "--keys", script};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return RunPortrait(all, output);
+}

@@ -1,0 +1,24 @@
+// Runs the portrait binary as a user would, capturing what it writes and its
+// exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct PortraitRun {
+    int status = -1;  // exit status, or -1 if it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+enum class StandardOutput { File, Closed, FullDevice };
+
+// Writes `keys` to a script file and runs `portrait --headless --keys FILE`
+// with the extra arguments.
+PortraitRun RunHeadless(const std::string& keys, const std::vector<std::string>& arguments = {},
+                        StandardOutput output = StandardOutput::File);
+PortraitRun RunPortrait(const std::vector<std::string>& arguments, StandardOutput output = StandardOutput::File);
+
+// A fresh folder for one test's files.
+std::string TestFolder(const std::string& name);
+std::string ReadFile(const std::string& path);
