@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -45,10 +45,13 @@ void ChildProcess::Signal(int signal) const {
 
 int ChildProcess::Wait() {
     int status = 0;
-    if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_) {
+    rusage usage{};
+    if (pid_ <= 0 || ::wait4(pid_, &status, 0, &usage) != pid_) {
         return -1;
     }
     pid_ = -1;
+    lifetimeCpu_ = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -66,19 +69,6 @@ double ChildProcess::CpuSeconds() const {
     }
     fields >> user >> system;
     return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
-double ChildProcess::OnCpuSeconds() const {
-    unsigned long long nanoseconds = 0;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
-        std::ifstream file(task.path() / "schedstat");
-        unsigned long long onCpu = 0;
-        if (file >> onCpu) {
-            nanoseconds += onCpu;
-        }
-    }
-    return static_cast<double>(nanoseconds) / 1e9;
 }
 
 double ChildProcess::StatusMiB(const std::string& name) const {

@@ -24,9 +24,9 @@ public:
     // User and system CPU time so far, all threads, in seconds
     // (/proc/PID/stat: what getrusage would say in the process).
     double CpuSeconds() const;
-    // The same to the nanosecond, from the scheduler's own count of each
-    // thread's time on a CPU (/proc/PID/task/*/schedstat).
-    double OnCpuSeconds() const;
+    // After Wait: the user and system time of its whole life, to the
+    // microsecond, from the rusage the kernel hands its parent.
+    double LifetimeCpuSeconds() const { return lifetimeCpu_; }
     // Resident memory now and at its peak (/proc/PID/status), in MiB.
     double ResidentMiB() const;
     double PeakResidentMiB() const;
@@ -35,6 +35,7 @@ private:
     double StatusMiB(const std::string& field) const;
 
     pid_t pid_ = -1;
+    double lifetimeCpu_ = 0;
 };
 
 // Runs `argv` to its end and returns its exit status.

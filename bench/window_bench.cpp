@@ -129,6 +129,10 @@ void BM_StartToOpeningPicture(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        run.child.Signal(SIGTERM);
+        run.child.Wait();
+        // Against the idle benchmark's: what the idle seconds added.
+        state.counters["whole_run_cpu_ms"] = run.child.LifetimeCpuSeconds() * 1e3;
     }
 }
 
@@ -205,16 +209,18 @@ void BM_IdleCpuAndMemory(benchmark::State& state) {
             return;
         }
         const double before = run.child.CpuSeconds();
-        const double beforeOnCpu = run.child.OnCpuSeconds();
         std::this_thread::sleep_for(std::chrono::duration<double>(IdleSeconds));
         const double used = run.child.CpuSeconds() - before;
-        const double usedOnCpu = run.child.OnCpuSeconds() - beforeOnCpu;
         state.SetIterationTime(IdleSeconds);
-        // In clock ticks: 0.1 % of a core over 10 s is one tick.
+        // In clock ticks: over 10 s one tick is 0.1 % of a core.
         state.counters["cpu_percent_of_a_core"] = used / IdleSeconds * 100;
-        state.counters["on_cpu_percent_of_a_core"] = usedOnCpu / IdleSeconds * 100;
         state.counters["resident_mib"] = run.child.ResidentMiB();
         state.counters["peak_resident_mib"] = run.child.PeakResidentMiB();
+        run.child.Signal(SIGTERM);
+        run.child.Wait();
+        // Start, idle and exit together, to the microsecond: a bound on the
+        // idle cost finer than the ticks.
+        state.counters["whole_run_cpu_ms"] = run.child.LifetimeCpuSeconds() * 1e3;
     }
 }
 

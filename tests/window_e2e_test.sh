@@ -2,7 +2,7 @@
 # Portrait in a real window, as a user would run it, on the X display in
 # DISPLAY (tools/with_xvfb.sh gives it one): the opening picture, frame 3
 # while Space is held, the scene again after, Esc, the window's close button,
-# Ctrl+C and F12. The expected pictures come from the headless front end, so
+# SIGINT, SIGTERM during the animation and F12. The expected pictures come from the headless front end, so
 # the test holds for any artwork.
 #   window_e2e_test.sh PORTRAIT SEND_WM_DELETE
 set -uo pipefail
@@ -117,7 +117,18 @@ if start; then
   ended 255 "" "SIGINT"
 fi
 
-# 4. F12: the picture as the adapter made it, named on standard error; the
+# 4. SIGTERM while Space holds the animation: the program looks for its exit
+# keys only after the reverse frames, and must still see the break.
+if start; then
+  see opening
+  xdotool keydown space
+  see frame3
+  kill -TERM "$pid"
+  ended 255 "" "SIGTERM during the animation"
+  xdotool keyup space
+fi
+
+# 5. F12: the picture as the adapter made it, named on standard error; the
 # key does not reach the program.
 if start; then
   see opening

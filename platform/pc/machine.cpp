@@ -23,8 +23,6 @@ constexpr std::uint8_t StatusDisplayDisabled = 0x01;
 // enough for every comparison of a small polling loop to have seen it.
 constexpr int SpinReadsBeforeWaiting = 16;
 
-// Ctrl+Break as the keyboard sends it when the host interrupts us.
-constexpr PcKey BreakKeys[] = {PcKey::LeftCtrl, PcKey::Pause};
 
 struct MachineStopped {};
 struct TimeLimitReached {};
@@ -202,12 +200,13 @@ void Machine::Sync(std::unique_lock<std::mutex>& lock) {
     }
     if (breakRequested_.exchange(false)) {
         AdvanceTo(now_);
-        for (PcKey key : BreakKeys) {
-            PressKey(keyboard_, key, now_);
-        }
-        for (PcKey key : BreakKeys) {
-            ReleaseKey(keyboard_, key, now_);
-        }
+        // Ctrl+Break, with Ctrl still held as a hand holds it a moment
+        // longer: Pause sends nothing on release, so the port keeps C6h until
+        // the program next looks, even after an animation it was playing.
+        // Letting Ctrl go (9Dh) would hide the break from it.
+        PressKey(keyboard_, PcKey::LeftCtrl, now_);
+        PressKey(keyboard_, PcKey::Pause, now_);
+        ReleaseKey(keyboard_, PcKey::Pause, now_);
     }
     AdvanceTo(now_);
 }
