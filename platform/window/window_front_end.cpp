@@ -16,7 +16,7 @@
 #include "platform/pc/machine.h"
 #include "platform/window/frame_queue.h"
 #include "platform/window/interrupt_watch.h"
-#include "platform/window/picture_geometry.h"
+#include "platform/window/picture_window.h"
 #include "platform/window/present_pacer.h"
 #include "platform/window/screenshot_file.h"
 #include "platform/window/sdl_key_map.h"
@@ -89,105 +89,23 @@ private:
     Uint32 frameEvent_;
 };
 
-struct SdlWindow {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-
-    SdlWindow() = default;
-    SdlWindow(const SdlWindow&) = delete;
-    SdlWindow& operator=(const SdlWindow&) = delete;
-    ~SdlWindow() {
-        if (texture != nullptr) {
-            SDL_DestroyTexture(texture);
-        }
-        if (renderer != nullptr) {
-            SDL_DestroyRenderer(renderer);
-        }
-        if (window != nullptr) {
-            SDL_DestroyWindow(window);
-        }
-    }
-};
-
-SDL_Texture* CreatePictureTexture(SDL_Renderer* renderer) {
-    return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, PictureWidth,
-                             PictureHeight);
-}
-
-// The picture is 320 x 200 and changes a few times a second at most: SDL's
-// software renderer scales it in well under a refresh even to a 4K screen,
-// starts sooner and needs a fraction of the memory of a GL context (which,
-// without a GPU, is a software rasteriser too). SDL_RENDER_DRIVER still
-// picks another; where the software one cannot run, SDL's choice is taken.
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    // Else SDL would put the software renderer's window surface on GL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (renderer == nullptr) {
-        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    }
-    return renderer;
-}
-
-// Opens the window at its starting size, with a renderer that scales by
-// nearest neighbour; false with SDL's reason in `error`.
-bool OpenWindow(const CommandLine& options, SdlWindow& out, std::string& error) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        usable = {0, 0, 1024, 768};
-    }
-    const Size size = StartingWindowSize(options.aspect, options.scale, {usable.w, usable.h});
-    out.window = SDL_CreateWindow("Portrait", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                  size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (out.window == nullptr) {
-        error = SDL_GetError();
-        return false;
-    }
-    out.renderer = CreateRenderer(out.window);
-    if (out.renderer == nullptr) {
-        error = SDL_GetError();
-        return false;
-    }
-    out.texture = CreatePictureTexture(out.renderer);
-    if (out.texture == nullptr) {
-        error = SDL_GetError();
-        return false;
-    }
-    return true;
-}
-
-PresentPacer PacerFor(const SdlWindow& window) {
-    SDL_DisplayMode mode{};
-    const int hertz = SDL_GetWindowDisplayMode(window.window, &mode) == 0 ? mode.refresh_rate : 0;
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(window.renderer, &info);
-    // The software renderer accepts the flag but cannot wait for a blank.
-    const bool verticalSync =
-        (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::strcmp(info.name, "software") != 0;
-    return PresentPacer(RefreshPeriodOf(hertz), verticalSync);
-}
-
 class WindowFrontEnd {
 public:
-    WindowFrontEnd(const CommandLine& options, SdlWindow& window, Machine& machine, FrameQueue& frames,
-                   SharedTrace& trace, Uint32 endedEvent)
-        : options_(options), window_(window), machine_(machine), frames_(frames), trace_(trace),
-          endedEvent_(endedEvent), pacer_(PacerFor(window)) {}
+    WindowFrontEnd(PictureWindow& window, Machine& machine, FrameQueue& frames, SharedTrace& trace,
+                   Uint32 endedEvent)
+        : window_(window), machine_(machine), frames_(frames), trace_(trace), endedEvent_(endedEvent),
+          pacer_(window.Pacer()) {}
 
     // Shows pictures and passes keys on until the program has ended.
     void Run() {
-        Draw();
+        window_.Show(shown_);
         while (!programEnded_) {
             WaitAndHandleEvents();
             if (!frames_.Empty() && machine_.RealNow() >= pacer_.NextPresentAt()) {
                 PresentNextFrame();
             } else if (redraw_) {
-                Draw();
+                window_.Redraw();
+                redraw_ = false;
             }
         }
     }
@@ -240,12 +158,8 @@ private:
                 WindowEvent(event.window);
                 break;
             case SDL_RENDER_DEVICE_RESET:
-                SDL_DestroyTexture(window_.texture);
-                window_.texture = CreatePictureTexture(window_.renderer);
-                Upload();
-                break;
             case SDL_RENDER_TARGETS_RESET:
-                Upload();
+                window_.Restore(shown_, event.type == SDL_RENDER_DEVICE_RESET);
                 break;
             default:
                 break;
@@ -313,7 +227,7 @@ private:
                 ReleaseHeldKeys();
                 break;
             case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                pacer_ = PacerFor(window_);
+                pacer_ = window_.Pacer();
                 redraw_ = true;
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
@@ -340,10 +254,7 @@ private:
 
     void Perform(WindowShortcut shortcut) {
         if (shortcut == WindowShortcut::ToggleFullscreen) {
-            const bool fullscreen = (SDL_GetWindowFlags(window_.window) & SDL_WINDOW_FULLSCREEN) != 0;
-            if (SDL_SetWindowFullscreen(window_.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-                std::fprintf(stderr, "portrait: cannot switch fullscreen: %s\n", SDL_GetError());
-            }
+            window_.ToggleFullscreen();
             redraw_ = true;
         } else if (shortcut == WindowShortcut::Screenshot) {
             const SavedScreenshot saved = SaveScreenshot(".", shown_);
@@ -359,28 +270,12 @@ private:
         std::optional<QueuedFrame> frame = frames_.Take();
         pacer_.Presenting(machine_.RealNow());
         shown_ = *frame->picture;
-        Upload();
-        Draw();
+        window_.Show(shown_);
+        redraw_ = false;
         trace_.Frame({frame->number, machine_.RealNow(), frame->hash, shown_});
     }
 
-    void Upload() { SDL_UpdateTexture(window_.texture, nullptr, shown_.rgb, PictureWidth * 3); }
-
-    void Draw() {
-        int width = 0;
-        int height = 0;
-        SDL_GetRendererOutputSize(window_.renderer, &width, &height);
-        const Rect place = PictureRect(options_.aspect, {width, height});
-        const SDL_Rect target{place.x, place.y, place.width, place.height};
-        SDL_SetRenderDrawColor(window_.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-        SDL_RenderClear(window_.renderer);
-        SDL_RenderCopy(window_.renderer, window_.texture, nullptr, &target);
-        SDL_RenderPresent(window_.renderer);
-        redraw_ = false;
-    }
-
-    const CommandLine& options_;
-    SdlWindow& window_;
+    PictureWindow& window_;
     Machine& machine_;
     FrameQueue& frames_;
     SharedTrace& trace_;
@@ -434,8 +329,8 @@ int RunWindow(const CommandLine& options) {
     }
     int status = 1;
     {
-        SdlWindow window;
-        if (!OpenWindow(options, window, error)) {
+        PictureWindow window;
+        if (!window.Open(options, error)) {
             std::fprintf(stderr, "portrait: cannot open a window: %s\n", error.c_str());
         } else {
             const Uint32 frameEvent = SDL_RegisterEvents(2);
@@ -453,7 +348,7 @@ int RunWindow(const CommandLine& options) {
             });
             {
                 const InterruptWatch interrupts([&machine] { machine.SendBreakNow(); });
-                WindowFrontEnd(options, window, machine, frames, trace, endedEvent).Run();
+                WindowFrontEnd(window, machine, frames, trace, endedEvent).Run();
             }
             program.join();
             status = ExitStatus(outcome);
