@@ -352,6 +352,10 @@ int RunWindow(const CommandLine& options) {
             }
             program.join();
             status = ExitStatus(outcome);
+            if (frames.Dropped() > 0) {
+                std::fprintf(stderr, "portrait: the display fell behind; %llu pictures were never shown\n",
+                             static_cast<unsigned long long>(frames.Dropped()));
+            }
         }
     }
     SDL_Quit();
