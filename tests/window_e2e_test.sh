@@ -2,7 +2,8 @@
 # Portrait in a real window, as a user would run it, on the X display in
 # DISPLAY (tools/with_xvfb.sh gives it one): the opening picture, frame 3
 # while Space is held, the scene again after, Esc, the window's close button,
-# SIGINT, SIGTERM during the animation and F12. The expected pictures come from the headless front end, so
+# SIGINT, SIGTERM during the animation, F12, square pixels and a resized
+# window. The expected pictures come from the headless front end, so
 # the test holds for any artwork.
 #   window_e2e_test.sh PORTRAIT SEND_WM_DELETE
 set -uo pipefail
@@ -33,10 +34,17 @@ picture_at() {
   number=$(awk -v t="$1" '$2 == "frame" && $1 <= t { n = $3 } END { print n }' "$work/headless.trace")
   printf '%s/frames/frame-%06d.png' "$work" "$number"
 }
-expect() { convert "$(picture_at "$2")" -filter point -resize "${width}x${height}!" "$work/$1.png"; }
-expect opening 0.9
-expect frame3 1.9
-expect restored 2.9
+# The pictures scaled to picture_size, centred in a window of width x height.
+expect_pictures() {
+  local name time
+  for name in opening:0.9 frame3:1.9 restored:2.9; do
+    time=${name#*:}
+    convert "$(picture_at "$time")" -filter point -resize "${picture_size}!" -background black \
+      -gravity center -extent "${width}x${height}" "$work/${name%%:*}.png"
+  done
+}
+picture_size=${width}x${height}
+expect_pictures
 banner=$("$portrait" --headless --keys "$work/keys" --until 5)
 
 differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
@@ -54,7 +62,7 @@ start() {
 # Waits up to 5 s for the window to show `name` (one of the expectations);
 # it must also be nearer that one than any other that differs from it.
 see() {
-  local name=$1 shot="$work/shot.png" nearest
+  local name=$1 what=${2:-$1} shot="$work/shot.png" nearest
   for _ in $(seq 50); do
     import -window "$window" "png:$shot" 2>/dev/null
     if [ "$(identify -format %wx%h "$shot" 2>/dev/null)" = "${width}x${height}" ] &&
@@ -66,12 +74,12 @@ see() {
           nearest=no
         fi
       done
-      [ "$nearest" = yes ] && { pass "the window shows $name"; return 0; }
+      [ "$nearest" = yes ] && { pass "the window shows $what"; return 0; }
     fi
     sleep 0.1
   done
   cp "$shot" "${E2E_KEEP:-/tmp}/portrait-e2e-$name-seen.png" 2>/dev/null
-  fail "the window did not show $name ($(differing "$shot" "$work/$name.png") pixels differ)"
+  fail "the window did not show $what ($(differing "$shot" "$work/$name.png") pixels differ)"
   return 1
 }
 
@@ -144,6 +152,23 @@ if start; then
   grep -q ' key F12 ' "$work/window.trace" && fail "F12 reached the program" || pass "F12 stayed with the window"
   xdotool key Escape
   ended 0 "$banner" "Esc after F12"
+fi
+
+# 6. Square pixels, then a wider window: the picture keeps its shape,
+# centred between black bars.
+height=400
+picture_size=640x400
+expect_pictures
+if start --aspect square; then
+  see opening "the opening picture with square pixels"
+  width=1000
+  expect_pictures
+  # All of it on the screen, where a screenshot can see it.
+  xdotool windowmove --sync "$window" 0 0
+  xdotool windowsize --sync "$window" "$width" "$height"
+  see opening "the opening picture between bars in a wider window"
+  xdotool key Escape
+  ended 0 "$banner" "Esc with square pixels"
 fi
 
 echo "window end to end: $checks checks, $failures failing"
