@@ -5,3 +5,8 @@
 #include "platform/command_line.h"
 
 int RunHeadless(const CommandLine& options);
+
+// Draws in the controlling terminal (/dev/tty).
+int RunTerminal(const CommandLine& options);
+// Whether standard output or the controlling terminal is a terminal.
+bool TerminalAvailable();

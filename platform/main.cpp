@@ -23,9 +23,14 @@ int main(int argc, char** argv) {
     switch (options.frontEnd) {
         case FrontEndChoice::Headless:
             return RunHeadless(options);
-        case FrontEndChoice::Window:
         case FrontEndChoice::Terminal:
+            return RunTerminal(options);
         case FrontEndChoice::Automatic:
+            if (TerminalAvailable()) {
+                return RunTerminal(options);
+            }
+            break;
+        case FrontEndChoice::Window:
             break;
     }
     std::fprintf(stderr,
