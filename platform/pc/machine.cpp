@@ -91,6 +91,12 @@ void Machine::ReleaseKeyNow(PcKey key) {
 
 void Machine::SendBreak() { breakRequested_.store(true); }
 
+void Machine::SendBreakNow() {
+    breakRequested_.store(true);
+    std::lock_guard<std::mutex> guard(mutex_);
+    wake_.notify_all();
+}
+
 void Machine::Stop() {
     stopRequested_.store(true);
     std::lock_guard<std::mutex> guard(mutex_);

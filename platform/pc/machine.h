@@ -80,6 +80,9 @@ public:
     // sees a break. Safe to call from a signal handler; takes effect at the
     // program's next port read.
     void SendBreak();
+    // The same from a thread: also wakes a program that waits on the real
+    // clock, which a signal handler cannot do.
+    void SendBreakNow();
     void Stop();
 
     void SetTimeLimit(Nanoseconds limit);

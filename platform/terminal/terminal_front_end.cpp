@@ -75,15 +75,16 @@ private:
     bool fresh_ = false;
 };
 
-// What the signal handlers reach.
-Machine* interruptTarget = nullptr;
+// What the signal handlers reach; the loop acts on the flags.
 const WakePipe* wakeTarget = nullptr;
 std::atomic<int> endingSignal{0};
 std::atomic<bool> resized{false};
+std::atomic<bool> interrupted{false};
 
 extern "C" void OnTerminalInterrupt(int) {
-    if (interruptTarget != nullptr) {
-        interruptTarget->SendBreak();
+    interrupted.store(true);
+    if (wakeTarget != nullptr) {
+        wakeTarget->Notify();
     }
 }
 
@@ -225,6 +226,12 @@ public:
         return static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
     }
 
+    void Interrupt() {
+        if (interrupted.exchange(false)) {
+            machine_.SendBreakNow();
+        }
+    }
+
     void Redraw() {
         if (resized.exchange(false)) {
             const TerminalSize now = tty_.Size();
@@ -264,7 +271,7 @@ private:
         for (const TerminalInput& input : inputs) {
             switch (input.kind) {
                 case TerminalInput::Kind::Break:
-                    machine_.SendBreak();
+                    machine_.SendBreakNow();
                     break;
                 case TerminalInput::Kind::KeyboardFlags:
                     if (!exactKeys_) {
@@ -354,9 +361,9 @@ int RunTerminal(const CommandLine& options) {
     FrameMailbox frames(wake, trace);
     Machine machine(ClockKind::Real, frames);
     machine.SetStandardOutput(output.WriteFd());
-    interruptTarget = &machine;
     wakeTarget = &wake;
     endingSignal.store(0);
+    interrupted.store(false);
     InstallSignalHandlers();
 
     TerminalLoop loop(options, *tty, machine, frames);
@@ -395,13 +402,13 @@ int RunTerminal(const CommandLine& options) {
             machine.Stop();
         }
         if (!stopping) {
+            loop.Interrupt();
             loop.Expire();
             loop.Redraw();
         }
     }
     program.join();
     RemoveSignalHandlers();
-    interruptTarget = nullptr;
     wakeTarget = nullptr;
     // The terminal first, so the banner lands on the normal screen.
     tty.reset();
