@@ -246,6 +246,8 @@ struct Ending {
     bool banner;
 };
 
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
+
 class EndingsInTmux : public TerminalInTmux, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(EndingsInTmux, GiveTheTerminalBack) {

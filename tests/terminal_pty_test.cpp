@@ -1,0 +1,120 @@
+// The terminal front end against a terminal played by the test on a
+// pseudo-terminal: the progressive keyboard protocol's exact releases, the
+// made-up release of a legacy terminal, and the order in which the terminal
+// is given back and the banner written.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "pty_terminal.h"
+#include "run_portrait.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The terminal turns its LF into CR LF: the text alone is checked.
+const std::string Banner = "Portrait 1.0 - a sepia portrait in unchained VGA, 2026";
+const std::string KeyboardQuery = "\x1b[?u\x1b[c";
+const std::string PushFlags = "\x1b[>11u";
+const std::string PopFlags = "\x1b[<u";
+const std::string LeaveAlternateScreen = "\x1b[?1049l";
+// The first picture is drawn on a cleared screen.
+const std::string FirstPicture = "\x1b[0m\x1b[2J\x1b[";
+
+struct TracedKey {
+    double seconds;
+    std::string key;
+    std::string action;
+};
+
+std::vector<TracedKey> TracedKeys(const std::string& trace) {
+    std::vector<TracedKey> keys;
+    std::istringstream lines(trace);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        TracedKey key;
+        std::string kind;
+        // The PC keyboard's own typematic repeats are not what is checked.
+        if (words >> key.seconds >> kind >> key.key >> key.action && kind == "key" && key.action != "repeat") {
+            keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
+class TerminalOnPty : public ::testing::Test {
+protected:
+    const std::string folder = TestFolder("pty");
+    const std::string trace = folder + "/trace";
+    PtyTerminal terminal{{PORTRAIT_BINARY, "--terminal", "--trace", trace}, {"COLORTERM=truecolor"}, 160, 50};
+
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::vector<TracedKey> Keys() const { return TracedKeys(ReadFile(trace)); }
+};
+
+TEST_F(TerminalOnPty, TheProgressiveProtocolGivesExactReleases) {
+    ASSERT_TRUE(terminal.Started());
+    ASSERT_TRUE(terminal.ReadUntilContains(KeyboardQuery, 5s)) << terminal.Output();
+    terminal.Type("\x1b[?0u\x1b[?62;22c");
+    ASSERT_TRUE(terminal.ReadUntilContains(PushFlags, 5s));
+    ASSERT_TRUE(terminal.ReadUntilContains(FirstPicture, 5s));
+
+    // Space held with no repeats at all, longer than a made-up release would
+    // wait: it stays down until its release event.
+    terminal.Type("\x1b[32u");
+    terminal.Idle(1200ms);
+    terminal.Type("\x1b[32;1:3u");
+    // Keys held as long as a hand holds them: the program sees each byte.
+    terminal.Idle(200ms);
+    terminal.Type("\x1b[27u");
+    terminal.Idle(200ms);
+    terminal.Type("\x1b[27;1:3u");
+    EXPECT_EQ(terminal.Wait(5s), 0) << terminal.Output();
+
+    const std::vector<TracedKey> keys = Keys();
+    ASSERT_GE(keys.size(), 3u) << ReadFile(trace);
+    EXPECT_EQ(keys[0].key + " " + keys[0].action, "Space down");
+    EXPECT_EQ(keys[1].key + " " + keys[1].action, "Space up");
+    EXPECT_GE(keys[1].seconds - keys[0].seconds, 1.1);
+    EXPECT_EQ(keys[2].key + " " + keys[2].action, "Esc down");
+
+    // The protocol is popped on the alternate screen, which is left before
+    // the banner appears on the normal one.
+    const std::string& out = terminal.Output();
+    const std::size_t pop = out.find(PopFlags), leave = out.find(LeaveAlternateScreen), banner = out.find(Banner);
+    ASSERT_NE(pop, std::string::npos);
+    ASSERT_NE(leave, std::string::npos);
+    ASSERT_NE(banner, std::string::npos);
+    EXPECT_LT(pop, leave);
+    EXPECT_LT(leave, banner);
+    EXPECT_EQ(out.find("\x1b", banner), std::string::npos) << "nothing drawn after the banner";
+}
+
+TEST_F(TerminalOnPty, ALegacyTerminalsKeyIsReleasedWhenNoRepeatFollows) {
+    ASSERT_TRUE(terminal.Started());
+    ASSERT_TRUE(terminal.ReadUntilContains(KeyboardQuery, 5s)) << terminal.Output();
+    terminal.Type("\x1b[?62;22c");
+    ASSERT_TRUE(terminal.ReadUntilContains(FirstPicture, 5s));
+    terminal.Type(" ");
+    // The trace is written out at the end: wait out the made-up release.
+    terminal.Idle(1200ms);
+    // A lone ESC is the Esc key, told from a sequence by the silence after it.
+    terminal.Type("\x1b");
+    EXPECT_EQ(terminal.Wait(5s), 0) << terminal.Output();
+    EXPECT_EQ(terminal.Output().find(PushFlags), std::string::npos);
+
+    const std::vector<TracedKey> keys = Keys();
+    ASSERT_GE(keys.size(), 3u) << ReadFile(trace);
+    EXPECT_EQ(keys[0].key + " " + keys[0].action, "Space down");
+    EXPECT_EQ(keys[1].key + " " + keys[1].action, "Space up");
+    // Not before a terminal's first repeat could have come.
+    EXPECT_GE(keys[1].seconds - keys[0].seconds, 0.75) << ReadFile(trace);
+    EXPECT_EQ(keys[2].key + " " + keys[2].action, "Esc down");
+}
+
+}  // namespace
