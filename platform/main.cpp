@@ -29,7 +29,10 @@ int main(int argc, char** argv) {
             if (TerminalAvailable()) {
                 return RunTerminal(options);
             }
-            break;
+            std::fprintf(stderr,
+                         "portrait: no display and no terminal to draw in; run 'portrait --headless' "
+                         "(see portrait --help)\n");
+            return 1;
         case FrontEndChoice::Window:
             break;
     }

@@ -4,6 +4,8 @@
 // is given back and the banner written.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -115,6 +117,21 @@ TEST_F(TerminalOnPty, ALegacyTerminalsKeyIsReleasedWhenNoRepeatFollows) {
     // Not before a terminal's first repeat could have come.
     EXPECT_GE(keys[1].seconds - keys[0].seconds, 0.75) << ReadFile(trace);
     EXPECT_EQ(keys[2].key + " " + keys[2].action, "Esc down");
+}
+
+// With no display and no controlling terminal, the automatic choice has
+// nowhere to draw: one line says so.
+TEST(TerminalFrontEnd, IsNotChosenWithoutATerminal) {
+    const std::string folder = TestFolder("no-terminal");
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY setsid -w ") + PORTRAIT_BINARY +
+                                " < /dev/null > " + folder + "/out 2> " + folder + "/err";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFile(folder + "/out"), "");
+    EXPECT_EQ(ReadFile(folder + "/err"),
+              "portrait: no display and no terminal to draw in; run 'portrait --headless' (see portrait --help)\n");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -156,9 +156,11 @@ public:
 
     const TmuxPane& Pane() const { return pane_; }
 
-    void Start() const {
+    // `redirection`: for the portrait command's standard output, if any.
+    void Start(const std::string& redirection = "") const {
         pane_.SendKeys("stty -g > " + folder_ + "/before; sh -c 'echo $$ > " + folder_ + "/pid; exec " +
-                           PORTRAIT_BINARY + " --terminal'; echo status=$?; stty -g > " + folder_ + "/after",
+                           PORTRAIT_BINARY + " --terminal' " + redirection + "; echo status=$?; stty -g > " +
+                           folder_ + "/after",
                        true);
         pane_.SendKeys("Enter");
     }
@@ -183,6 +185,7 @@ public:
     pid_t Pid() const { return static_cast<pid_t>(std::atoi(ReadFile(folder_ + "/pid").c_str())); }
     std::string SettingsBefore() const { return ReadFile(folder_ + "/before"); }
     std::string SettingsAfter() const { return ReadFile(folder_ + "/after"); }
+    std::string File(const std::string& name) const { return folder_ + "/" + name; }
 
 private:
     std::string folder_;
@@ -274,6 +277,21 @@ INSTANTIATE_TEST_SUITE_P(Terminal, EndingsInTmux,
                                            Ending{"CtrlC", "C-c", 255, false},
                                            Ending{"Sigterm", nullptr, 128 + SIGTERM, false}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Drawing goes to the terminal itself, so standard output carries only the
+// banner.
+TEST_F(TerminalInTmux, StandardOutputCanBeRedirected) {
+    PortraitInPane run(ColourDepth::TrueColour);
+    ASSERT_TRUE(run.Pane().Started());
+    run.Start("> " + run.File("out"));
+    ASSERT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour, 4), "");
+    run.Pane().SendKeys("Escape");
+    const std::string text = run.WaitForExit();
+    EXPECT_NE(text.find("\nstatus=0\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(Banner), std::string::npos) << text;
+    EXPECT_EQ(ReadFile(run.File("out")), Banner + "\r\n");
+    ExpectTerminalGivenBack(run);
+}
 
 TEST_F(TerminalInTmux, The256ColourTableWithoutColorterm) {
     PortraitInPane run(ColourDepth::Table256);

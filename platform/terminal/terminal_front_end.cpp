@@ -238,6 +238,7 @@ public:
             if (!(now == size_)) {
                 size_ = now;
                 screen_.Forget();
+                tooSmallShown_ = false;
                 Draw();
             }
         }
