@@ -158,7 +158,7 @@ public:
 
     // `redirection`: for the portrait command's standard output, if any.
     void Start(const std::string& redirection = "") const {
-        pane_.SendKeys("stty -g > " + folder_ + "/before; sh -c 'echo $$ > " + folder_ + "/pid; exec " +
+        pane_.SendKeys("ulimit -c 0; stty -g > " + folder_ + "/before; sh -c 'echo $$ > " + folder_ + "/pid; exec " +
                            PORTRAIT_BINARY + " --terminal' " + redirection + "; echo status=$?; stty -g > " +
                            folder_ + "/after",
                        true);
@@ -244,7 +244,8 @@ TEST_F(TerminalInTmux, ShowsThePictureAnimatesWhileSpaceIsHeldAndExitsOnEsc) {
 
 struct Ending {
     const char* name;
-    const char* key;  // tmux key name, or nullptr for SIGTERM
+    const char* key;  // tmux key name, or nullptr to send `signal`
+    int signal;
     int status;
     bool banner;
 };
@@ -263,23 +264,25 @@ TEST_P(EndingsInTmux, GiveTheTerminalBack) {
         run.Pane().SendKeys(ending.key);
     } else {
         ASSERT_GT(run.Pid(), 0);
-        ASSERT_EQ(::kill(run.Pid(), SIGTERM), 0);
+        ASSERT_EQ(::kill(run.Pid(), ending.signal), 0);
     }
     const std::string text = run.WaitForExit();
-    EXPECT_NE(text.find("status=" + std::to_string(ending.status) + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nstatus=" + std::to_string(ending.status) + "\n"), std::string::npos) << text;
     EXPECT_EQ(text.find(Banner) != std::string::npos, ending.banner) << text;
     ExpectTerminalGivenBack(run);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminal, EndingsInTmux,
-                         ::testing::Values(Ending{"Enter", "Enter", 0, true},
-                                           // Ctrl+C is Ctrl+Break: DOS reports the break at the banner.
-                                           Ending{"CtrlC", "C-c", 255, false},
-                                           Ending{"Sigterm", nullptr, 128 + SIGTERM, false}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, EndingsInTmux,
+    ::testing::Values(Ending{"Enter", "Enter", 0, 0, true},
+                      // Ctrl+C is Ctrl+Break: DOS reports the break at the banner.
+                      Ending{"CtrlC", "C-c", 0, 255, false}, Ending{"Sigint", nullptr, SIGINT, 255, false},
+                      Ending{"Sigterm", nullptr, SIGTERM, 128 + SIGTERM, false},
+                      Ending{"Sighup", nullptr, SIGHUP, 128 + SIGHUP, false},
+                      // A fault: the terminal first, then the signal's own end.
+                      Ending{"Fault", nullptr, SIGSEGV, 128 + SIGSEGV, false}),
+    [](const auto& param) { return std::string(param.param.name); });
 
-// Drawing goes to the terminal itself, so standard output carries only the
-// banner.
 TEST_F(TerminalInTmux, StandardOutputCanBeRedirected) {
     PortraitInPane run(ColourDepth::TrueColour);
     ASSERT_TRUE(run.Pane().Started());
