@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -48,7 +49,7 @@ public:
         trace_.Frame(frame);
         {
             std::lock_guard<std::mutex> guard(mutex_);
-            latest_ = frame.picture;
+            *latest_ = frame.picture;
             fresh_ = true;
         }
         wake_.Notify();
@@ -62,7 +63,7 @@ public:
         if (!fresh_) {
             return false;
         }
-        picture = latest_;
+        picture = *latest_;
         fresh_ = false;
         return true;
     }
@@ -71,7 +72,7 @@ private:
     const WakePipe& wake_;
     TraceWriter& trace_;
     std::mutex mutex_;
-    Picture latest_;
+    std::unique_ptr<Picture> latest_ = std::make_unique<Picture>();
     bool fresh_ = false;
 };
 
@@ -242,7 +243,7 @@ public:
                 Draw();
             }
         }
-        if (frames_.TakeFresh(picture_)) {
+        if (frames_.TakeFresh(*picture_)) {
             havePicture_ = true;
             Draw();
         }
@@ -262,7 +263,7 @@ private:
         if (!havePicture_) {
             return;
         }
-        const std::string bytes = screen_.Update(RenderHalfBlocks(picture_, layout.columns, layout.rows), layout);
+        const std::string bytes = screen_.Update(RenderHalfBlocks(*picture_, layout.columns, layout.rows), layout);
         if (!bytes.empty()) {
             tty_.Write(bytes);
         }
@@ -324,7 +325,7 @@ private:
     bool exactKeys_ = false;
     bool tooSmallShown_ = false;
     bool havePicture_ = false;
-    Picture picture_;
+    std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
 };
 
 }  // namespace
