@@ -246,7 +246,7 @@ struct Ending {
     const char* name;
     const char* key;  // tmux key name, or nullptr to send `signal`
     int signal;
-    int status;
+    int status;  // -1: whatever the fault's handler ends with, not 0
     bool banner;
 };
 
@@ -267,7 +267,11 @@ TEST_P(EndingsInTmux, GiveTheTerminalBack) {
         ASSERT_EQ(::kill(run.Pid(), ending.signal), 0);
     }
     const std::string text = run.WaitForExit();
-    EXPECT_NE(text.find("\nstatus=" + std::to_string(ending.status) + "\n"), std::string::npos) << text;
+    if (ending.status >= 0) {
+        EXPECT_NE(text.find("\nstatus=" + std::to_string(ending.status) + "\n"), std::string::npos) << text;
+    } else {
+        EXPECT_EQ(text.find("\nstatus=0\n"), std::string::npos) << text;
+    }
     EXPECT_EQ(text.find(Banner) != std::string::npos, ending.banner) << text;
     ExpectTerminalGivenBack(run);
 }
@@ -279,8 +283,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"CtrlC", "C-c", 0, 255, false}, Ending{"Sigint", nullptr, SIGINT, 255, false},
                       Ending{"Sigterm", nullptr, SIGTERM, 128 + SIGTERM, false},
                       Ending{"Sighup", nullptr, SIGHUP, 128 + SIGHUP, false},
-                      // A fault: the terminal first, then the signal's own end.
-                      Ending{"Fault", nullptr, SIGSEGV, 128 + SIGSEGV, false}),
+                      // A fault: the terminal first, then the fault's own end
+                      // (the default action, or a sanitizer's report).
+                      Ending{"Fault", nullptr, SIGSEGV, -1, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TerminalInTmux, StandardOutputCanBeRedirected) {

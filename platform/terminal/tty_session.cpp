@@ -18,6 +18,7 @@ constexpr char PopKeyboardFlags[] = "\x1B[<u";
 constexpr char LeaveSequence[] = "\x1B[0m\x1B[?7h\x1B[?25h\x1B[?1049l";
 
 constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::size_t FaultSignalCount = sizeof FaultSignals / sizeof FaultSignals[0];
 
 // What Restore needs, kept where a signal handler can reach it.
 struct SavedTerminal {
@@ -25,6 +26,8 @@ struct SavedTerminal {
     termios settings{};
     std::atomic<bool> active{false};
     std::atomic<bool> flagsPushed{false};
+    // What handled the faults before us (the default, or a sanitizer's).
+    struct sigaction previous[FaultSignalCount] = {};
 };
 SavedTerminal saved;
 
@@ -42,9 +45,15 @@ void WriteAll(int fd, const char* bytes, std::size_t length) {
     }
 }
 
+void PutBackFaultHandlers() {
+    for (std::size_t i = 0; i < FaultSignalCount; ++i) {
+        ::sigaction(FaultSignals[i], &saved.previous[i], nullptr);
+    }
+}
+
 extern "C" void RestoreThenFault(int signal) {
     TtySession::Restore();
-    std::signal(signal, SIG_DFL);
+    PutBackFaultHandlers();
     std::raise(signal);
 }
 
@@ -74,16 +83,17 @@ std::unique_ptr<TtySession> TtySession::Open(std::string& error) {
     saved.fd = fd;
     saved.flagsPushed.store(false);
     saved.active.store(true);
-    for (int signal : FaultSignals) {
+    for (std::size_t i = 0; i < FaultSignalCount; ++i) {
         struct sigaction action{};
         action.sa_handler = RestoreThenFault;
-        action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
+        action.sa_flags = SA_NODEFER;
         sigemptyset(&action.sa_mask);
-        ::sigaction(signal, &action, nullptr);
+        ::sigaction(FaultSignals[i], &action, &saved.previous[i]);
     }
     if (::tcsetattr(fd, TCSANOW, &raw) != 0) {
         error = std::string("cannot put the terminal in raw mode: ") + std::strerror(errno);
         Restore();
+        PutBackFaultHandlers();
         ::close(fd);
         return nullptr;
     }
@@ -93,9 +103,7 @@ std::unique_ptr<TtySession> TtySession::Open(std::string& error) {
 
 TtySession::~TtySession() {
     Restore();
-    for (int signal : FaultSignals) {
-        std::signal(signal, SIG_DFL);
-    }
+    PutBackFaultHandlers();
     ::close(fd_);
 }
 
