@@ -57,8 +57,8 @@ TEST(LoadPalette, ReadsDisplayMemoryFromPlaneZeroAndAnyAreaAtAnyOffset) {
     InitUnchainedMode();
     VgaAdapter& vga = bound.machine.Vga();
     for (unsigned i = 0; i < 768; ++i) {
-        vga.planes[0][(65000 + i) % 65536] = static_cast<std::uint8_t>(i % 64);  // wraps past 65,535
-        vga.planes[1][(65000 + i) % 65536] = 63;
+        SetPlaneByte(vga, 0, static_cast<std::uint16_t>(65000 + i), static_cast<std::uint8_t>(i % 64));  // wraps past 65,535
+        SetPlaneByte(vga, 1, static_cast<std::uint16_t>(65000 + i), 63);
     }
     LoadPalette(DisplayMemory, 65000);
     for (unsigned entry = 0; entry < 256; ++entry) {

@@ -36,7 +36,9 @@ protected:
     void ExpectClosedForm(const RectCase& c) {
         std::vector<std::uint8_t> expected(4 * PlaneBytes);
         for (unsigned plane = 0; plane < 4; ++plane) {
-            std::memcpy(&expected[plane * PlaneBytes], vga().planes[plane], PlaneBytes);
+            for (std::uint32_t o = 0; o < PlaneBytes; ++o) {
+                expected[plane * PlaneBytes + o] = PlaneByte(vga(), plane, static_cast<std::uint16_t>(o));
+            }
         }
         if (c.right > c.left && c.bottom > c.top) {
             const unsigned w = static_cast<unsigned>(c.right - c.left);
@@ -56,8 +58,10 @@ protected:
         PutPlanarRect(c.left, c.top, c.right, c.bottom, c.destX, c.destY, c.sourceBase, c.targetBase,
                       c.sourceWidth, c.targetWidth, AreaOf(Source), DisplayMemory);
         for (unsigned plane = 0; plane < 4; ++plane) {
-            ASSERT_EQ(0, std::memcmp(&expected[plane * PlaneBytes], vga().planes[plane], PlaneBytes))
-                << c << ": plane " << plane;
+            for (std::uint32_t o = 0; o < PlaneBytes; ++o) {
+                ASSERT_EQ(expected[plane * PlaneBytes + o], PlaneByte(vga(), plane, static_cast<std::uint16_t>(o)))
+                    << c << ": plane " << plane << " offset " << o;
+            }
         }
     }
 

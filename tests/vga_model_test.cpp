@@ -30,10 +30,10 @@ TEST_P(DisplayWrites, LandInTheEnabledPlanesAtTheAddressingModesOffset) {
     WriteDisplayByte(*vga, c.offset, 0x5A);
     for (unsigned plane = 0; plane < 4; ++plane) {
         const bool expected = (c.planesWritten >> plane & 1u) != 0;
-        EXPECT_EQ(vga->planes[plane][c.planeOffset] == 0x5A, expected) << "plane " << plane;
+        EXPECT_EQ(PlaneByte(*vga, plane, c.planeOffset) == 0x5A, expected) << "plane " << plane;
         int elsewhere = 0;
         for (std::uint32_t i = 0; i < PlaneBytes; ++i) {
-            elsewhere += i != c.planeOffset && vga->planes[plane][i] != 0;
+            elsewhere += i != c.planeOffset && PlaneByte(*vga, plane, static_cast<std::uint16_t>(i)) != 0;
         }
         EXPECT_EQ(elsewhere, 0) << "plane " << plane;
     }
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DisplayReads, ComeFromTheReadMapPlaneOrChain4Plane) {
     auto vga = std::make_unique<VgaAdapter>();
     for (unsigned plane = 0; plane < 4; ++plane) {
-        vga->planes[plane][100] = static_cast<std::uint8_t>(10 + plane);
+        SetPlaneByte(*vga, plane, 100, static_cast<std::uint8_t>(10 + plane));
     }
     WriteVgaPort16(*vga, 0x3C4, 0x0604);
     for (std::uint8_t plane = 0; plane < 4; ++plane) {
@@ -91,7 +91,7 @@ TEST(Dac, ThreeValuesMakeAnEntryThenTheIndexAdvancesAndWraps) {
 
 TEST(VideoBios, Mode13hLeavesTheRegistersAndTableOfAVgaBios) {
     auto vga = std::make_unique<VgaAdapter>();
-    vga->planes[3][60000] = 9;
+    SetPlaneByte(*vga, 3, 60000, 9);
     BiosVideoState bios;
     BiosSetVideoMode(*vga, bios, 0x13);
     EXPECT_EQ(vga->sequencer.memoryMode, 0x0E);
@@ -101,7 +101,7 @@ TEST(VideoBios, Mode13hLeavesTheRegistersAndTableOfAVgaBios) {
     EXPECT_EQ(vga->crtc.modeControl, 0xA3);
     EXPECT_EQ(vga->crtc.maximumScanLine, 0x41);
     EXPECT_EQ(vga->graphics.readMapSelect, 0);
-    EXPECT_EQ(vga->planes[3][60000], 0);
+    EXPECT_EQ(PlaneByte(*vga, 3, 60000), 0);
     // EGA colours first, a grey ramp after, blacks at the end.
     EXPECT_EQ(vga->dac.entries[0].red + vga->dac.entries[0].green + vga->dac.entries[0].blue, 0);
     EXPECT_EQ(vga->dac.entries[1].blue, 42);
@@ -130,7 +130,7 @@ std::unique_ptr<VgaAdapter> UnchainedTestPattern(bool setUnderline, bool setMode
     }
     for (int y = 0; y < PictureHeight; ++y) {
         for (int x = 0; x < PictureWidth; ++x) {
-            vga->planes[x % 4][80 * y + x / 4] = static_cast<std::uint8_t>(x * 7 + y * 13);
+            SetPlaneByte(*vga, x % 4, static_cast<std::uint16_t>(80 * y + x / 4), static_cast<std::uint8_t>(x * 7 + y * 13));
         }
     }
     return vga;

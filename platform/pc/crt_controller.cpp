@@ -1,18 +1,28 @@
 #include "platform/pc/crt_controller.h"
 
+namespace {
+
+// The registers in index order, 00h to 18h.
+constexpr std::uint8_t CrtController::*Registers[CrtcRegisterCount] = {
+    &CrtController::horizontalTotal,       &CrtController::horizontalDisplayEnd,
+    &CrtController::startHorizontalBlanking, &CrtController::endHorizontalBlanking,
+    &CrtController::startHorizontalRetrace, &CrtController::endHorizontalRetrace,
+    &CrtController::verticalTotal,         &CrtController::overflow,
+    &CrtController::presetRowScan,         &CrtController::maximumScanLine,
+    &CrtController::cursorStart,           &CrtController::cursorEnd,
+    &CrtController::startAddressHigh,      &CrtController::startAddressLow,
+    &CrtController::cursorLocationHigh,    &CrtController::cursorLocationLow,
+    &CrtController::verticalRetraceStart,  &CrtController::verticalRetraceEnd,
+    &CrtController::verticalDisplayEnd,    &CrtController::offset,
+    &CrtController::underlineLocation,     &CrtController::startVerticalBlanking,
+    &CrtController::endVerticalBlanking,   &CrtController::modeControl,
+    &CrtController::lineCompare,
+};
+
+}  // namespace
+
 std::uint8_t* CrtcRegister(CrtController& crtc, std::uint8_t index) {
-    std::uint8_t* const registers[CrtcRegisterCount] = {
-        &crtc.horizontalTotal,       &crtc.horizontalDisplayEnd, &crtc.startHorizontalBlanking,
-        &crtc.endHorizontalBlanking, &crtc.startHorizontalRetrace, &crtc.endHorizontalRetrace,
-        &crtc.verticalTotal,         &crtc.overflow,             &crtc.presetRowScan,
-        &crtc.maximumScanLine,       &crtc.cursorStart,          &crtc.cursorEnd,
-        &crtc.startAddressHigh,      &crtc.startAddressLow,      &crtc.cursorLocationHigh,
-        &crtc.cursorLocationLow,     &crtc.verticalRetraceStart, &crtc.verticalRetraceEnd,
-        &crtc.verticalDisplayEnd,    &crtc.offset,               &crtc.underlineLocation,
-        &crtc.startVerticalBlanking, &crtc.endVerticalBlanking,  &crtc.modeControl,
-        &crtc.lineCompare,
-    };
-    return index < CrtcRegisterCount ? registers[index] : nullptr;
+    return index < CrtcRegisterCount ? &(crtc.*Registers[index]) : nullptr;
 }
 
 void WriteCrtcData(CrtController& crtc, std::uint8_t value) {

@@ -29,6 +29,13 @@ void ScanOut(const VgaAdapter& vga, Picture& picture) {
         std::memset(picture.rgb, 0, sizeof picture.rgb);
         return;
     }
+    std::uint8_t colours[256][3];
+    for (unsigned i = 0; i < 256; ++i) {
+        const DacEntry& entry = vga.dac.entries[i];
+        colours[i][0] = ExpandDacValue(entry.red);
+        colours[i][1] = ExpandDacValue(entry.green);
+        colours[i][2] = ExpandDacValue(entry.blue);
+    }
     const CrtController& crtc = vga.crtc;
     const unsigned linesPerRow = (crtc.maximumScanLine & 0x1Fu) + 1u;
     const unsigned rowAdvance = 2u * crtc.offset;
@@ -37,14 +44,16 @@ void ScanOut(const VgaAdapter& vga, Picture& picture) {
     for (int y = 0; y < PictureHeight; ++y) {
         const unsigned line = static_cast<unsigned>(y) * (DisplayedLines / PictureHeight);
         const unsigned rowCounter = start + (line / linesPerRow) * rowAdvance;
-        for (int x = 0; x < PictureWidth; ++x) {
-            const unsigned counter = rowCounter + static_cast<unsigned>(x / PixelsPerCharacterClock);
-            const std::uint8_t index =
-                vga.planes[x % PixelsPerCharacterClock][MemoryAddress(crtc, counter)];
-            const DacEntry& colour = vga.dac.entries[index];
-            *out++ = ExpandDacValue(colour.red);
-            *out++ = ExpandDacValue(colour.green);
-            *out++ = ExpandDacValue(colour.blue);
+        for (unsigned clock = 0; clock < PictureWidth / PixelsPerCharacterClock; ++clock) {
+            // One fetch gives the four planes' bytes: pixels 4c to 4c + 3.
+            std::uint32_t cell = vga.cells[MemoryAddress(crtc, rowCounter + clock)];
+            for (int plane = 0; plane < PixelsPerCharacterClock; ++plane, cell >>= 8) {
+                const std::uint8_t* colour = colours[cell & 0xFFu];
+                out[0] = colour[0];
+                out[1] = colour[1];
+                out[2] = colour[2];
+                out += 3;
+            }
         }
     }
 }

@@ -1,10 +1,14 @@
 #include "platform/pc/sequencer.h"
 
 void WriteSequencerData(Sequencer& sequencer, std::uint8_t value) {
-    switch (sequencer.index & 0x07) {
+    const unsigned index = sequencer.index & 0x07u;
+    if (index == 0x02) {  // the Map Mask: the one a planar copy writes per pixel
+        sequencer.mapMask = value & 0x0F;
+        return;
+    }
+    switch (index) {
         case 0x00: sequencer.reset = value & 0x03; break;
         case 0x01: sequencer.clockingMode = value & 0x3D; break;
-        case 0x02: sequencer.mapMask = value & 0x0F; break;
         case 0x03: sequencer.characterMapSelect = value & 0x3F; break;
         case 0x04: sequencer.memoryMode = value & 0x0E; break;
         default: break;  // no register there

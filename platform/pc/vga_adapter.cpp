@@ -15,10 +15,14 @@ constexpr std::uint16_t CrtcData = 0x3D5;
 }  // namespace
 
 bool WriteVgaPort8(VgaAdapter& vga, std::uint16_t port, std::uint8_t value) {
+    // The Sequencer's data port first: a planar copy writes it every pixel.
+    if (port == SequencerData) {
+        WriteSequencerData(vga.sequencer, value);
+        return false;
+    }
     switch (port) {
         case MiscOutputWritePort: vga.miscOutput = value; return false;
         case SequencerIndex: vga.sequencer.index = value; return false;
-        case SequencerData: WriteSequencerData(vga.sequencer, value); return false;
         case DacWriteIndex: WriteDacIndex(vga.dac, value); return false;
         case DacData: WriteDacData(vga.dac, value); return true;
         case GraphicsIndex: vga.graphics.index = value; return false;
@@ -36,37 +40,12 @@ bool WriteVgaPort16(VgaAdapter& vga, std::uint16_t port, std::uint16_t value) {
     return first || second;
 }
 
-void WriteDisplayByte(VgaAdapter& vga, std::uint16_t offset, std::uint8_t value) {
-    const std::uint8_t enabled = EnabledPlanes(vga.sequencer);
-    if (Chain4(vga.sequencer)) {
-        // Address bits 0-1 pick the plane; the byte goes to the plane offset
-        // with those bits cleared.
-        const unsigned plane = offset & 3u;
-        if ((enabled >> plane & 1u) != 0) {
-            vga.planes[plane][offset & ~3u] = value;
-        }
-        return;
-    }
-    unsigned planes = enabled;
-    unsigned at = offset;
-    if (OddEven(vga.sequencer)) {
-        // Even addresses reach planes 0 and 2, odd ones planes 1 and 3.
-        planes &= (offset & 1u) != 0 ? 0x0Au : 0x05u;
-        at = offset & ~1u;
-    }
-    for (unsigned plane = 0; plane < 4; ++plane) {
-        if ((planes >> plane & 1u) != 0) {
-            vga.planes[plane][at] = value;
-        }
-    }
-}
-
 std::uint8_t ReadDisplayByte(const VgaAdapter& vga, std::uint16_t offset) {
     if (Chain4(vga.sequencer)) {
-        return vga.planes[offset & 3u][offset & ~3u];
+        return PlaneByte(vga, offset & 3u, static_cast<std::uint16_t>(offset & ~3u));
     }
     if (OddEven(vga.sequencer)) {
-        return vga.planes[(ReadPlane(vga.graphics) & 2u) | (offset & 1u)][offset & ~1u];
+        return PlaneByte(vga, (ReadPlane(vga.graphics) & 2u) | (offset & 1u), static_cast<std::uint16_t>(offset & ~1u));
     }
-    return vga.planes[ReadPlane(vga.graphics)][offset];
+    return PlaneByte(vga, ReadPlane(vga.graphics), offset);
 }

@@ -103,7 +103,7 @@ void BiosSetVideoMode(VgaAdapter& vga, BiosVideoState& bios, std::uint8_t mode) 
     }
     // Bit 7 of the mode asks the BIOS to keep display memory.
     if ((mode & 0x80) == 0) {
-        std::memset(vga.planes, 0, sizeof vga.planes);
+        std::memset(vga.cells, 0, sizeof vga.cells);
     }
     bios.mode = mode & 0x7F;
     bios.cursorRow = 0;

@@ -1,0 +1,109 @@
+// The full white beard, the moustache, the hair below the cap and the
+// brows: a shaded mass, then many thin strands walked along its flow.
+#include <cmath>
+
+#include "tools/painter/light.h"
+#include "tools/painter/noise.h"
+#include "tools/painter/scene_parts.h"
+#include "tools/painter/sdf.h"
+#include "tools/painter/strokes.h"
+
+namespace painter {
+
+namespace {
+
+constexpr float BeardAxis = 96;
+constexpr Vec2 BeardPoint{97.5f, 116};
+
+float SdMoustache(Vec2 p) {
+    const float nearSide = SdCapsule(p, {103, 66}, {92, 71}, 2.4f, 1.4f);
+    const float farSide = SdCapsule(p, {105, 66}, {109.5f, 70}, 1.8f, 1.2f);
+    return std::min(nearSide, farSide);
+}
+
+float SdWhiteHair(Vec2 p) { return SmoothUnion(SdBeard(p), SdMoustache(p), 2); }
+
+// One broad rounded mass, its edges rolled over where the hair ends.
+float BeardHeight(Vec2 p) {
+    return Dome(SdEllipse(p, {95, 84}, {25, 34}), 22, 13) + Dome(SdWhiteHair(p), 4, 3);
+}
+
+float ShadeBeard(Vec2 p) {
+    const Vec3 normal = HeightNormal(p, BeardHeight, 0.4f);
+    // The moustache hangs over the beard and shades it a little below.
+    const float underMoustache =
+        Coverage(SdMoustache(p - Vec2{0.4f, 1.6f}), 1.0f) * (1 - Coverage(SdMoustache(p), 0.5f));
+    return Shade(normal, {1.05f, 0.30f, 0.10f}) * (1 - 0.15f * underMoustache);
+}
+
+// Which way the hair lies: fanning out from the chin, gathering to the
+// point at the bottom, wavering as it goes.
+Vec2 Flow(Vec2 p) {
+    const float gather = SmoothStep(84, 112, p.y);
+    float x = Mix((p.x - BeardAxis) * 0.045f, (BeardPoint.x - p.x) * 0.06f, gather);
+    x += 0.45f * ValueNoise(p * 0.12f, 51u);
+    if (SdMoustache(p) < 1) {
+        x = p.x < 104 ? -1.6f : 1.4f;
+    }
+    return Vec2{x, 1} * (1 / Length({x, 1}));
+}
+
+void WalkStrand(Canvas& canvas, Vec2 start, int steps, float tone, float width) {
+    Vec2 p = start;
+    for (int step = 0; step < steps; ++step) {
+        const Vec2 next = p + Flow(p) * 0.7f;
+        // Strays wander a little past the beard's outline, thinning out.
+        const float outside = SdWhiteHair(next);
+        if (outside > 1.8f) {
+            break;
+        }
+        // Each strand is darker or lighter than the mass it lies in.
+        const float value = ShadeBeard(next) + tone;
+        LayStroke(canvas, p, next, width, value, 0.4f * (1 - SmoothStep(0, 1.8f, outside)));
+        p = next;
+    }
+}
+
+void LayBrow(Canvas& canvas, Prng& random, Vec2 from, Vec2 to, int hairs) {
+    for (int i = 0; i < hairs; ++i) {
+        const float t = random.Uniform();
+        const Vec2 root = Mix(from, to, t) + Vec2{0, random.Between(-0.5f, 0.5f)};
+        const Vec2 tip = root + Vec2{random.Between(1.2f, 2.4f) * (to.x > from.x ? 1.0f : -1.0f), random.Between(-0.9f, 0.1f)};
+        LayStroke(canvas, root, tip, 0.4f, random.Between(0.55f, 0.8f) * (1.1f - 0.3f * t), 0.55f);
+    }
+}
+
+}  // namespace
+
+float SdBeard(Vec2 p) {
+    const float chin = SdEllipse(p, {95, 87}, {20, 22});
+    const float point = SdCapsule(p, {95, 94}, BeardPoint, 13, 3);
+    const float nearCheek = SdEllipse(p, {80.5f, 69}, {6, 10.5f});
+    const float farCheek = SdEllipse(p, {107.5f, 68}, {3.8f, 8.5f});
+    return SmoothUnion(SmoothUnion(chin, point, 6), SmoothUnion(nearCheek, farCheek, 20), 9);
+}
+
+void PaintBeard(Canvas& canvas) {
+    canvas.ForEach({64, 30, 124, 124}, [](Vec2 p, float& value) {
+        const float hair = SdWhiteHair(p);
+        if (hair < 1) {
+            // Where it grows from the cheeks the beard thins into the skin.
+            const float softness = Mix(1.6f, 0.5f, SmoothStep(60, 72, p.y));
+            Lay(value, ShadeBeard(p) + 0.03f * StrokeNoise(p, Flow(p), 4, 0.5f, 52u), Coverage(hair, softness));
+        }
+    });
+    Prng random(0x5C401A5u);
+    for (int strand = 0; strand < 1400; ++strand) {
+        const Vec2 start{random.Between(68, 120), random.Between(35, 114)};
+        if (SdWhiteHair(start) > -0.5f) {
+            continue;
+        }
+        const int steps = static_cast<int>(random.Between(8, 30));
+        const float tone = random.Between(-0.22f, 0.12f);
+        WalkStrand(canvas, start, steps, tone, random.Between(0.3f, 0.55f));
+    }
+    LayBrow(canvas, random, {87, 47.3f}, {96, 46.4f}, 26);
+    LayBrow(canvas, random, {103.5f, 46.6f}, {108.5f, 47.4f}, 14);
+}
+
+}  // namespace painter

@@ -1,0 +1,31 @@
+#include "tools/painter/light.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace painter {
+
+float Shade(Vec3 normal, const Material& material) {
+    const float diffuse = std::max(0.0f, Dot(normal, KeyLight));
+    float value = material.albedo * (material.ambient + (1 - material.ambient) * diffuse);
+    if (material.rim > 0) {
+        // Lit from behind on the far side: edges whose normal points away
+        // from the light and out of the picture plane.
+        const float edge = std::pow(1 - std::max(0.0f, normal.z), 3.0f);
+        const float away = std::max(0.0f, -(normal.x * KeyLight.x + normal.y * KeyLight.y));
+        value += material.rim * edge * away;
+    }
+    if (material.gloss > 0) {
+        const Vec3 half = Normalize(KeyLight + Vec3{0, 0, 1});
+        value += material.gloss * std::pow(std::max(0.0f, Dot(normal, half)), 24.0f);
+    }
+    return value;
+}
+
+float Dome(float distance, float depth, float height) {
+    const float t = std::clamp(-distance / depth, 0.0f, 1.0f);
+    // A quarter circle: steep at the outline, flat on top.
+    return height * std::sqrt(1 - (1 - t) * (1 - t));
+}
+
+}  // namespace painter

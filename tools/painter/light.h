@@ -1,0 +1,33 @@
+// The key light from the upper left, and the shading rules every form uses.
+#pragma once
+
+#include "tools/painter/geometry.h"
+
+namespace painter {
+
+// Unit vector toward the light: up and to the left, in front of the sitter.
+inline const Vec3 KeyLight = Normalize({-0.55f, -0.62f, 0.56f});
+
+struct Material {
+    float albedo;        // luminance of the surface under full light
+    float ambient;       // share of the albedo seen in full shadow
+    float rim = 0.0f;    // thin light along the edge turned from the light
+    float gloss = 0.0f;  // small highlight where the surface faces the light
+};
+
+// Lambert shading of a surface with unit normal `normal`.
+float Shade(Vec3 normal, const Material& material);
+
+// A rounded rise inside a shape: 0 on the outline, `height` at `depth`
+// pixels inside (distance is negative inside).
+float Dome(float distance, float depth, float height);
+
+// The unit normal of a height field z = height(p), by central differences.
+template <typename Height>
+Vec3 HeightNormal(Vec2 p, Height&& height, float step = 0.25f) {
+    const float dx = height(Vec2{p.x + step, p.y}) - height(Vec2{p.x - step, p.y});
+    const float dy = height(Vec2{p.x, p.y + step}) - height(Vec2{p.x, p.y - step});
+    return Normalize({-dx, -dy, 2 * step});
+}
+
+}  // namespace painter

@@ -1,0 +1,27 @@
+// The parts of the portrait, painted back to front by PaintScene.
+#pragma once
+
+#include "tools/painter/canvas.h"
+#include "tools/painter/geometry.h"
+#include "tools/painter/stage.h"
+
+namespace painter {
+
+void PaintBackdrop(Canvas& canvas);
+void PaintCoat(Canvas& canvas);
+void PaintHead(Canvas& canvas);
+void PaintBeard(Canvas& canvas);
+void PaintLedge(Canvas& canvas);
+void PaintBook(Canvas& canvas, const Stage& stage);
+void PaintArms(Canvas& canvas);
+void PaintBird(Canvas& canvas, const Stage& stage);
+// Craquelure, canvas grain and the vignette over everything.
+void FinishSurface(Canvas& canvas);
+
+// The beard's outline, which also shades the coat below it.
+float SdBeard(Vec2 p);
+
+// Composites `value` over `under` with opacity `alpha`.
+inline void Lay(float& under, float value, float alpha) { under = Mix(under, value, Clamp01(alpha)); }
+
+}  // namespace painter

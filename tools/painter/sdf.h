@@ -1,0 +1,27 @@
+// Signed distance functions: negative inside a shape, in sheet pixels.
+#pragma once
+
+#include <span>
+
+#include "tools/painter/geometry.h"
+
+namespace painter {
+
+float SdCircle(Vec2 p, Vec2 centre, float radius);
+// Close to the true distance near the outline, which is all the shading uses.
+float SdEllipse(Vec2 p, Vec2 centre, Vec2 radii);
+// A stroke from a to b whose radius goes from ra to rb.
+float SdCapsule(Vec2 p, Vec2 a, Vec2 b, float ra, float rb);
+float SdPolygon(Vec2 p, std::span<const Vec2> corners);
+
+// Union and intersection whose seams are rounded over a width of about k.
+float SmoothUnion(float a, float b, float k);
+float SmoothIntersection(float a, float b, float k);
+
+// How much of a sample lies inside, with the outline softened over
+// `softness` pixels on either side.
+inline float Coverage(float distance, float softness) {
+    return 1 - SmoothStep(-softness, softness, distance);
+}
+
+}  // namespace painter

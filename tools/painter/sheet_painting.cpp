@@ -1,0 +1,51 @@
+#include "tools/painter/sheet_painting.h"
+
+#include "artwork/sheet_layout.h"
+#include "tools/painter/caption_font.h"
+#include "tools/painter/scene.h"
+#include "tools/painter/tone.h"
+
+namespace painter {
+
+namespace {
+
+constexpr char CaptionText[] = "HOLD SPACE";
+
+std::size_t At(int x, int y) { return static_cast<std::size_t>(y) * SheetWidth + static_cast<std::size_t>(x); }
+
+void PasteFrame(std::vector<std::uint8_t>& sheet, const std::vector<std::uint8_t>& stageSheet, int left, int top) {
+    for (int r = 0; r < FrameHeight; ++r) {
+        for (int c = 0; c < FrameWidth; ++c) {
+            sheet[At(left + c, top + r)] = stageSheet[At(FrameSceneLeft + c, FrameSceneTop + r)];
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> PaintSceneSheet(const Stage& stage) {
+    const Canvas canvas = PaintScene(stage);
+    const std::vector<float> pixels = canvas.Downsample();
+    std::vector<std::uint8_t> sheet(SheetPictureBytes, 0);
+    for (int y = 0; y < canvas.PixelHeight(); ++y) {
+        for (int x = 0; x < canvas.PixelWidth(); ++x) {
+            const int sheetX = canvas.Left() + x, sheetY = canvas.Top() + y;
+            const float luminance = pixels[static_cast<std::size_t>(y * canvas.PixelWidth() + x)];
+            sheet[At(sheetX, sheetY)] = SceneEntry(luminance, sheetX, sheetY);
+        }
+    }
+    return sheet;
+}
+
+PaintedSheets PaintSheets() {
+    PaintedSheets sheets{PaintSceneSheet(ClosedBook), std::vector<std::uint8_t>(SheetPictureBytes, 0)};
+    PasteFrame(sheets.a, PaintSceneSheet(CoverLifting), Frame1Painting.left, Frame1Painting.top);
+    PasteFrame(sheets.a, PaintSceneSheet(BirdRising), Frame2Painting.left, Frame2Painting.top);
+    PasteFrame(sheets.b, PaintSceneSheet(WingsSpread), Frame3Painting.left, Frame3Painting.top);
+    // Centred in the lettering's area.
+    const int left = (CaptionLettering.left + CaptionLettering.right - TextWidth(CaptionText)) / 2;
+    LetterCaption(sheets.a, CaptionText, left, CaptionLettering.top + 2);
+    return sheets;
+}
+
+}  // namespace painter
