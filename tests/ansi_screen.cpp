@@ -12,7 +12,7 @@ const ScreenCell& AnsiScreen::At(int column, int row) const {
 
 void AnsiScreen::Put(std::string character) {
     if (row_ < 0 || row_ >= rows_ || column_ < 0 || column_ >= columns_) {
-        unknown_.push_back("write outside the screen");
+        unknown_.push_back("write at " + std::to_string(column_) + "," + std::to_string(row_));
         return;
     }
     ScreenCell& cell = cells_[static_cast<std::size_t>(row_ * columns_ + column_)];
@@ -65,7 +65,7 @@ void AnsiScreen::Apply(std::string_view bytes) {
                 ++j;
             }
             if (j >= bytes.size()) {
-                unknown_.push_back("unfinished sequence");
+                unknown_.push_back("unfinished " + std::string(bytes.substr(i)));
                 return;
             }
             const std::string_view parameters = bytes.substr(i + 2, j - i - 2);
