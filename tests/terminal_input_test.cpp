@@ -99,8 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {Press(PcKey::Keypad0), Press(PcKey::Pause), Release(PcKey::CapsLock)}},
         // Ctrl+C breaks on its press only; the Ctrl key itself is a key.
         DecodeCase{"CtrlC", "\x1b[57442;5u\x1b[99;5u\x1b[99;5:3u", {Press(PcKey::LeftCtrl), Break}},
-        DecodeCase{"Answers", "\x1b[?0u\x1b[?62;22c",
-                   {TerminalInput{Kind::KeyboardFlags}, TerminalInput{Kind::DeviceAttributes}}},
+        DecodeCase{"Answers", "\x1b[?0u\x1b[?11u\x1b[?62;22c",
+                   {TerminalInput{Kind::KeyboardFlags}, TerminalInput{Kind::KeyboardFlags, PcKey::Esc, Event::Press, 11},
+                    TerminalInput{Kind::DeviceAttributes}}},
         DecodeCase{"AnswerWithoutProtocol", "\x1b[?1;2c", {TerminalInput{Kind::DeviceAttributes}}}),
     [](const auto& param) { return std::string(param.param.name); });
 

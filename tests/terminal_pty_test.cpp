@@ -20,6 +20,7 @@ using namespace std::chrono_literals;
 // The terminal turns its LF into CR LF: the text alone is checked.
 const std::string Banner = "Portrait 1.0 - a sepia portrait in unchained VGA, 2026";
 const std::string KeyboardQuery = "\x1b[?u\x1b[c";
+const std::string KeyboardFlagsQuery = "\x1b[?u";
 const std::string PushFlags = "\x1b[>11u";
 const std::string PopFlags = "\x1b[<u";
 const std::string LeaveAlternateScreen = "\x1b[?1049l";
@@ -63,7 +64,8 @@ TEST_F(TerminalOnPty, TheProgressiveProtocolGivesExactReleases) {
     ASSERT_TRUE(terminal.Started());
     ASSERT_TRUE(terminal.ReadUntilContains(KeyboardQuery, 5s)) << terminal.Output();
     terminal.Type("\x1b[?0u\x1b[?62;22c");
-    ASSERT_TRUE(terminal.ReadUntilContains(PushFlags, 5s));
+    ASSERT_TRUE(terminal.ReadUntilContains(PushFlags + KeyboardFlagsQuery, 5s));
+    terminal.Type("\x1b[?11u");
     ASSERT_TRUE(terminal.ReadUntilContains(FirstPicture, 5s));
 
     // Space held with no repeats at all, longer than a made-up release would
@@ -95,6 +97,31 @@ TEST_F(TerminalOnPty, TheProgressiveProtocolGivesExactReleases) {
     EXPECT_LT(pop, leave);
     EXPECT_LT(leave, banner);
     EXPECT_EQ(out.find("\x1b", banner), std::string::npos) << "nothing drawn after the banner";
+}
+
+// A terminal with the protocol that does not take the flag for event types
+// sends presses only: releases are made up as for a legacy terminal.
+TEST_F(TerminalOnPty, WithoutEventTypesReleasesAreMadeUp) {
+    ASSERT_TRUE(terminal.Started());
+    ASSERT_TRUE(terminal.ReadUntilContains(KeyboardQuery, 5s)) << terminal.Output();
+    terminal.Type("\x1b[?0u\x1b[?62;22c");
+    ASSERT_TRUE(terminal.ReadUntilContains(PushFlags + KeyboardFlagsQuery, 5s));
+    terminal.Type("\x1b[?1u");
+    ASSERT_TRUE(terminal.ReadUntilContains(FirstPicture, 5s));
+    terminal.Type("\x1b[32u");
+    terminal.Idle(2000ms);
+    terminal.Type("\x1b[27u");
+    EXPECT_EQ(terminal.Wait(5s), 0) << terminal.Output();
+    EXPECT_NE(terminal.Output().find(PopFlags), std::string::npos);
+
+    const std::vector<TracedKey> keys = Keys();
+    ASSERT_GE(keys.size(), 3u) << ReadFile(trace);
+    EXPECT_EQ(keys[0].key + " " + keys[0].action, "Space down");
+    EXPECT_EQ(keys[1].key + " " + keys[1].action, "Space up");
+    EXPECT_GE(keys[1].seconds - keys[0].seconds, 0.75) << ReadFile(trace);
+    EXPECT_EQ(keys[2].key + " " + keys[2].action, "Esc down");
+    // Let go of on its own, well before the next key made it.
+    EXPECT_GT(keys[2].seconds - keys[1].seconds, 0.5) << ReadFile(trace);
 }
 
 TEST_F(TerminalOnPty, ALegacyTerminalsKeyIsReleasedWhenNoRepeatFollows) {

@@ -32,7 +32,9 @@ using Clock = std::chrono::steady_clock;
 
 // Progressive keyboard flags: disambiguate escape codes (1), report event
 // types (2), report all keys as escape codes (8), so Space has a release.
-constexpr unsigned KeyboardFlags = 1 | 2 | 8;
+constexpr unsigned ReportEventTypes = 2;
+constexpr unsigned KeyboardFlags = 1 | ReportEventTypes | 8;
+constexpr char KeyboardFlagsQuery[] = "\x1B[?u";
 // Ask whether the terminal has the protocol; the device attributes request
 // after it is answered by every terminal, so no answer waits forever.
 constexpr char KeyboardQuery[] = "\x1B[?u\x1B[c";
@@ -276,13 +278,7 @@ private:
                     machine_.SendBreakNow();
                     break;
                 case TerminalInput::Kind::KeyboardFlags:
-                    if (!exactKeys_) {
-                        tty_.PushKeyboardFlags(KeyboardFlags);
-                        exactKeys_ = true;
-                        if (const std::optional<PcKey> key = releases_.ReleaseAll()) {
-                            machine_.ReleaseKeyNow(*key);
-                        }
-                    }
+                    KeyboardProtocol(input.flags);
                     break;
                 case TerminalInput::Kind::DeviceAttributes:
                     break;
@@ -291,6 +287,25 @@ private:
                     break;
             }
         }
+    }
+
+    // The first answer says the protocol is there: push our flags and ask
+    // again. The second says which flags took; only with event types do
+    // releases come.
+    void KeyboardProtocol(unsigned flags) {
+        if (!flagsPushed_) {
+            tty_.PushKeyboardFlags(KeyboardFlags);
+            tty_.Write(KeyboardFlagsQuery);
+            flagsPushed_ = true;
+            return;
+        }
+        const bool exact = (flags & ReportEventTypes) != 0;
+        if (exact && !exactKeys_) {
+            if (const std::optional<PcKey> key = releases_.ReleaseAll()) {
+                machine_.ReleaseKeyNow(*key);
+            }
+        }
+        exactKeys_ = exact;
     }
 
     void Key(const TerminalInput& input) {
@@ -302,6 +317,10 @@ private:
             } else {
                 machine_.PressKeyNow(input.key);
             }
+            return;
+        }
+        // Without event types every report is a press or a repeat.
+        if (input.event == KeyEventKind::Release) {
             return;
         }
         const SynthesizedRelease::Change change = releases_.Typed(input.key, Clock::now());
@@ -322,6 +341,7 @@ private:
     TerminalInputDecoder decoder_;
     SynthesizedRelease releases_;
     std::optional<Clock::time_point> escapeDeadline_;
+    bool flagsPushed_ = false;
     bool exactKeys_ = false;
     bool tooSmallShown_ = false;
     bool havePicture_ = false;

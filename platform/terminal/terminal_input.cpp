@@ -222,8 +222,8 @@ void DecodeControlSequence(std::string_view body, char final, std::vector<Termin
         body.remove_prefix(1);
     }
     if (marker == '?' && final == 'u') {
-        if (ParseParameters(body).valid) {
-            out.push_back({TerminalInput::Kind::KeyboardFlags});
+        if (const Parameters p = ParseParameters(body); p.valid) {
+            out.push_back({TerminalInput::Kind::KeyboardFlags, PcKey::Esc, KeyEventKind::Press, p.Get(0, 0, 0)});
         }
         return;
     }

@@ -26,6 +26,7 @@ struct TerminalInput {
     Kind kind = Kind::Key;
     PcKey key = PcKey::Esc;
     KeyEventKind event = KeyEventKind::Press;
+    unsigned flags = 0;  // KeyboardFlags: the flags in effect
     friend bool operator==(const TerminalInput&, const TerminalInput&) = default;
 };
 
