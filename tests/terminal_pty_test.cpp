@@ -57,17 +57,35 @@ protected:
 
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    std::vector<TracedKey> Keys() const { return TracedKeys(ReadFile(trace)); }
+    // Answers the start-up query with `answer`, and the query after the push
+    // of flags (if any) with `flagsTaken`; then waits for the first picture.
+    void Answer(const std::string& answer, const std::string& flagsTaken = "") {
+        ASSERT_TRUE(terminal.Started());
+        ASSERT_TRUE(terminal.ReadUntilContains(KeyboardQuery, 5s)) << terminal.Output();
+        terminal.Type(answer);
+        if (!flagsTaken.empty()) {
+            ASSERT_TRUE(terminal.ReadUntilContains(PushFlags + KeyboardFlagsQuery, 5s));
+            terminal.Type(flagsTaken);
+        }
+        ASSERT_TRUE(terminal.ReadUntilContains(FirstPicture, 5s));
+    }
+
+    // Space down, Space up at least `held` seconds later, then Esc down at
+    // least `beforeEsc` seconds after that, as the trace has them.
+    void ExpectSpaceThenEsc(double held, double beforeEsc) const {
+        const std::string text = ReadFile(trace);
+        const std::vector<TracedKey> keys = TracedKeys(text);
+        ASSERT_GE(keys.size(), 3u) << text;
+        EXPECT_EQ(keys[0].key + " " + keys[0].action, "Space down") << text;
+        EXPECT_EQ(keys[1].key + " " + keys[1].action, "Space up") << text;
+        EXPECT_EQ(keys[2].key + " " + keys[2].action, "Esc down") << text;
+        EXPECT_GE(keys[1].seconds - keys[0].seconds, held) << text;
+        EXPECT_GE(keys[2].seconds - keys[1].seconds, beforeEsc) << text;
+    }
 };
 
 TEST_F(TerminalOnPty, TheProgressiveProtocolGivesExactReleases) {
-    ASSERT_TRUE(terminal.Started());
-    ASSERT_TRUE(terminal.ReadUntilContains(KeyboardQuery, 5s)) << terminal.Output();
-    terminal.Type("\x1b[?0u\x1b[?62;22c");
-    ASSERT_TRUE(terminal.ReadUntilContains(PushFlags + KeyboardFlagsQuery, 5s));
-    terminal.Type("\x1b[?11u");
-    ASSERT_TRUE(terminal.ReadUntilContains(FirstPicture, 5s));
-
+    Answer("\x1b[?0u\x1b[?62;22c", "\x1b[?11u");
     // Space held with no repeats at all, longer than a made-up release would
     // wait: it stays down until its release event.
     terminal.Type("\x1b[32u");
@@ -79,13 +97,7 @@ TEST_F(TerminalOnPty, TheProgressiveProtocolGivesExactReleases) {
     terminal.Idle(200ms);
     terminal.Type("\x1b[27;1:3u");
     EXPECT_EQ(terminal.Wait(5s), 0) << terminal.Output();
-
-    const std::vector<TracedKey> keys = Keys();
-    ASSERT_GE(keys.size(), 3u) << ReadFile(trace);
-    EXPECT_EQ(keys[0].key + " " + keys[0].action, "Space down");
-    EXPECT_EQ(keys[1].key + " " + keys[1].action, "Space up");
-    EXPECT_GE(keys[1].seconds - keys[0].seconds, 1.1);
-    EXPECT_EQ(keys[2].key + " " + keys[2].action, "Esc down");
+    ExpectSpaceThenEsc(1.1, 0.1);
 
     // The protocol is popped on the alternate screen, which is left before
     // the banner appears on the normal one.
@@ -99,52 +111,37 @@ TEST_F(TerminalOnPty, TheProgressiveProtocolGivesExactReleases) {
     EXPECT_EQ(out.find("\x1b", banner), std::string::npos) << "nothing drawn after the banner";
 }
 
-// A terminal with the protocol that does not take the flag for event types
-// sends presses only: releases are made up as for a legacy terminal.
-TEST_F(TerminalOnPty, WithoutEventTypesReleasesAreMadeUp) {
-    ASSERT_TRUE(terminal.Started());
-    ASSERT_TRUE(terminal.ReadUntilContains(KeyboardQuery, 5s)) << terminal.Output();
-    terminal.Type("\x1b[?0u\x1b[?62;22c");
-    ASSERT_TRUE(terminal.ReadUntilContains(PushFlags + KeyboardFlagsQuery, 5s));
-    terminal.Type("\x1b[?1u");
-    ASSERT_TRUE(terminal.ReadUntilContains(FirstPicture, 5s));
-    terminal.Type("\x1b[32u");
+// Made-up releases: Space let go of on its own, not before a terminal's
+// first repeat could have come, and well before the next key.
+struct MadeUpCase {
+    const char* name;
+    std::string answer, flagsTaken;
+    std::string space, esc;
+};
+
+void PrintTo(const MadeUpCase& c, std::ostream* out) { *out << c.name; }
+
+class MadeUpReleases : public TerminalOnPty, public ::testing::WithParamInterface<MadeUpCase> {};
+
+TEST_P(MadeUpReleases, LetGoOfAKeyWhenNoRepeatFollows) {
+    const MadeUpCase& c = GetParam();
+    Answer(c.answer, c.flagsTaken);
+    terminal.Type(c.space);
     terminal.Idle(2000ms);
-    terminal.Type("\x1b[27u");
+    terminal.Type(c.esc);
     EXPECT_EQ(terminal.Wait(5s), 0) << terminal.Output();
-    EXPECT_NE(terminal.Output().find(PopFlags), std::string::npos);
-
-    const std::vector<TracedKey> keys = Keys();
-    ASSERT_GE(keys.size(), 3u) << ReadFile(trace);
-    EXPECT_EQ(keys[0].key + " " + keys[0].action, "Space down");
-    EXPECT_EQ(keys[1].key + " " + keys[1].action, "Space up");
-    EXPECT_GE(keys[1].seconds - keys[0].seconds, 0.75) << ReadFile(trace);
-    EXPECT_EQ(keys[2].key + " " + keys[2].action, "Esc down");
-    // Let go of on its own, well before the next key made it.
-    EXPECT_GT(keys[2].seconds - keys[1].seconds, 0.5) << ReadFile(trace);
+    EXPECT_EQ(terminal.Output().find(PopFlags) != std::string::npos, !c.flagsTaken.empty());
+    ExpectSpaceThenEsc(0.75, 0.5);
 }
 
-TEST_F(TerminalOnPty, ALegacyTerminalsKeyIsReleasedWhenNoRepeatFollows) {
-    ASSERT_TRUE(terminal.Started());
-    ASSERT_TRUE(terminal.ReadUntilContains(KeyboardQuery, 5s)) << terminal.Output();
-    terminal.Type("\x1b[?62;22c");
-    ASSERT_TRUE(terminal.ReadUntilContains(FirstPicture, 5s));
-    terminal.Type(" ");
-    // The trace is written out at the end: wait out the made-up release.
-    terminal.Idle(1200ms);
-    // A lone ESC is the Esc key, told from a sequence by the silence after it.
-    terminal.Type("\x1b");
-    EXPECT_EQ(terminal.Wait(5s), 0) << terminal.Output();
-    EXPECT_EQ(terminal.Output().find(PushFlags), std::string::npos);
-
-    const std::vector<TracedKey> keys = Keys();
-    ASSERT_GE(keys.size(), 3u) << ReadFile(trace);
-    EXPECT_EQ(keys[0].key + " " + keys[0].action, "Space down");
-    EXPECT_EQ(keys[1].key + " " + keys[1].action, "Space up");
-    // Not before a terminal's first repeat could have come.
-    EXPECT_GE(keys[1].seconds - keys[0].seconds, 0.75) << ReadFile(trace);
-    EXPECT_EQ(keys[2].key + " " + keys[2].action, "Esc down");
-}
+INSTANTIATE_TEST_SUITE_P(
+    TerminalOnPty, MadeUpReleases,
+    ::testing::Values(
+        // A lone ESC is the Esc key, told from a sequence by the silence after it.
+        MadeUpCase{"Legacy", "\x1b[?62;22c", "", " ", "\x1b"},
+        // The protocol without the flag for event types: presses only.
+        MadeUpCase{"ProtocolWithoutEventTypes", "\x1b[?0u\x1b[?62;22c", "\x1b[?1u", "\x1b[32u", "\x1b[27u"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // With no display and no controlling terminal, the automatic choice has
 // nowhere to draw: one line says so.
