@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -37,7 +38,8 @@ std::string Run(const std::string& command) {
 bool TmuxInstalled() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
 TmuxPane::TmuxPane(int columns, int rows, const std::vector<std::string>& environment)
-    : socket_("portrait-test-" + std::to_string(::getpid())) {
+    : folder_((std::filesystem::temp_directory_path() / ("portrait-tmux-" + std::to_string(::getpid()))).string()) {
+    std::filesystem::create_directories(folder_);
     std::string arguments = "new-session -d -s test -x " + std::to_string(columns) + " -y " + std::to_string(rows);
     for (const std::string& variable : environment) {
         arguments += " -e " + Quote(variable);
@@ -48,10 +50,13 @@ TmuxPane::TmuxPane(int columns, int rows, const std::vector<std::string>& enviro
     started_ = Query("#{session_name}") == "test\n";
 }
 
-TmuxPane::~TmuxPane() { Tmux("kill-server"); }
+TmuxPane::~TmuxPane() {
+    Tmux("kill-server");
+    std::filesystem::remove_all(folder_);
+}
 
 std::string TmuxPane::Tmux(const std::string& arguments) const {
-    return Run("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>&1");
+    return Run("tmux -S " + Quote(folder_ + "/socket") + " -f /dev/null " + arguments + " 2>&1");
 }
 
 void TmuxPane::SendKeys(const std::string& keys, bool literal) const {

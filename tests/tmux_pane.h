@@ -1,5 +1,6 @@
-// A pane of a tmux server of our own (private socket, no configuration),
-// for running the portrait command in a terminal as a user would.
+// A pane of a tmux server of our own (a private socket in a folder of its
+// own, removed after; no configuration), for running the portrait command
+// in a terminal as a user would.
 #pragma once
 
 #include <string>
@@ -27,7 +28,7 @@ public:
 private:
     std::string Tmux(const std::string& arguments) const;
 
-    std::string socket_;
+    std::string folder_;  // holds the server's socket
     bool started_ = false;
 };
 
