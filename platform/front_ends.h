@@ -8,6 +8,11 @@
 
 int RunHeadless(const CommandLine& options);
 
+// Draws in the controlling terminal (/dev/tty).
+int RunTerminal(const CommandLine& options);
+// Whether standard output or the controlling terminal is a terminal.
+bool TerminalAvailable();
+
 // Whether a window can be had here: starts SDL's video (kept for RunWindow),
 // or says why not in `whyNot`.
 bool OpenWindowDisplay(std::string& whyNot);

@@ -7,19 +7,6 @@
 #include "platform/command_line.h"
 #include "platform/front_ends.h"
 
-namespace {
-
-// Automatic, when no window could be opened.
-int RunWithoutWindow(const CommandLine&, const std::string& whyNot) {
-    std::fprintf(stderr,
-                 "portrait: no display for a window (%s) and no terminal front end; "
-                 "run 'portrait --headless' (see portrait --help)\n",
-                 whyNot.c_str());
-    return 1;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     // A closed standard output must make the banner write fail quietly, not
     // kill the process.
@@ -39,18 +26,21 @@ int main(int argc, char** argv) {
             return RunHeadless(options);
         case FrontEndChoice::Window:
             return RunWindow(options);
-        case FrontEndChoice::Automatic: {
-            std::string whyNot;
-            if (OpenWindowDisplay(whyNot)) {
-                return RunWindow(options);
-            }
-            return RunWithoutWindow(options, whyNot);
-        }
         case FrontEndChoice::Terminal:
+            return RunTerminal(options);
+        case FrontEndChoice::Automatic:
             break;
     }
+    std::string whyNot;
+    if (OpenWindowDisplay(whyNot)) {
+        return RunWindow(options);
+    }
+    if (TerminalAvailable()) {
+        return RunTerminal(options);
+    }
     std::fprintf(stderr,
-                 "portrait: the terminal front end is not built in; run 'portrait --headless' "
-                 "(see portrait --help)\n");
+                 "portrait: no display for a window (%s) and no terminal to draw in; "
+                 "run 'portrait --headless' (see portrait --help)\n",
+                 whyNot.c_str());
     return 1;
 }

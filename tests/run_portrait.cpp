@@ -61,9 +61,12 @@ PortraitRun RunPortrait(const std::vector<std::string>& arguments, StandardOutpu
 
 PortraitRun RunHeadless(const std::string& keys, const std::vector<std::string>& arguments,
                         StandardOutput output) {
-    const std::string script = TestFolder("keys") + "/script.keys";
+    const std::string folder = TestFolder("keys");
+    const std::string script = folder + "/script.keys";
     std::ofstream(script) << keys;
     std::vector<std::string> all{"--headless", "--keys", script};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    return RunPortrait(all, output);
+    PortraitRun run = RunPortrait(all, output);
+    std::filesystem::remove_all(folder);
+    return run;
 }

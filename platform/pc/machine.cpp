@@ -23,7 +23,6 @@ constexpr std::uint8_t StatusDisplayDisabled = 0x01;
 // enough for every comparison of a small polling loop to have seen it.
 constexpr int SpinReadsBeforeWaiting = 16;
 
-
 struct MachineStopped {};
 struct TimeLimitReached {};
 
@@ -90,8 +89,8 @@ void Machine::ReleaseKeyNow(PcKey key) {
 void Machine::SendBreak() { breakRequested_.store(true); }
 
 void Machine::SendBreakNow() {
-    std::lock_guard<std::mutex> guard(mutex_);
     breakRequested_.store(true);
+    std::lock_guard<std::mutex> guard(mutex_);
     wake_.notify_all();
 }
 

@@ -80,8 +80,8 @@ public:
     // sees a break. Safe to call from a signal handler; takes effect at the
     // program's next port read.
     void SendBreak();
-    // The same from an ordinary thread: also wakes a program asleep in a spin
-    // on the real clock, which a signal handler cannot do.
+    // The same from a thread: also wakes a program that waits on the real
+    // clock, which a signal handler cannot do.
     void SendBreakNow();
     void Stop();
 

@@ -1,0 +1,46 @@
+// What the terminal shows, cell by cell, and the bytes that bring it to a
+// new picture: only cells whose colours changed are written, with cursor
+// moves and colour changes only where needed. The terminal is assumed to
+// run with autowrap off, so writing the last column never scrolls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/cell_layout.h"
+#include "platform/terminal/half_block_cells.h"
+#include "platform/terminal/terminal_colour.h"
+
+class CellScreen {
+public:
+    explicit CellScreen(ColourDepth depth) : depth_(depth) {}
+
+    // The bytes that draw `picture` at `layout`. The first picture, and any
+    // after Forget(), clears the screen and draws every cell.
+    std::string Update(const CellPicture& picture, const CellLayout& layout);
+    // One line saying how big the terminal must be, on a cleared screen.
+    std::string TooSmall(TerminalSize terminal);
+    // The screen's content is unknown (resized, or drawn over).
+    void Forget();
+
+private:
+    struct ShownCell {
+        std::uint32_t upper;
+        std::uint32_t lower;
+        friend bool operator==(const ShownCell&, const ShownCell&) = default;
+    };
+
+    void MoveTo(std::string& out, int column, int row);
+    void SetColours(std::string& out, ShownCell colours);
+
+    ColourDepth depth_;
+    CellLayout layout_;
+    std::vector<ShownCell> shown_;  // empty: nothing known
+    // Where the cursor is and what colours are selected; -1 or unset when
+    // unknown.
+    int cursorColumn_ = -1;
+    int cursorRow_ = -1;
+    bool coloursKnown_ = false;
+    ShownCell colours_{};
+};

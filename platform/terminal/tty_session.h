@@ -1,0 +1,33 @@
+// The controlling terminal, taken over for drawing and keys: raw input, the
+// alternate screen, no cursor, no autowrap. It is given back as it was on
+// every way out: Restore() or the destructor, and a fault (SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL, SIGABRT), which restores it before the default action.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal/cell_layout.h"
+
+class TtySession {
+public:
+    // Opens /dev/tty; on failure says why in `error`.
+    static std::unique_ptr<TtySession> Open(std::string& error);
+    ~TtySession();
+    TtySession(const TtySession&) = delete;
+    TtySession& operator=(const TtySession&) = delete;
+
+    int Fd() const { return fd_; }
+    TerminalSize Size() const;
+    // All of `bytes`, in one write unless the terminal takes less.
+    void Write(std::string_view bytes) const;
+    // Pushes progressive keyboard flags; Restore pops them.
+    void PushKeyboardFlags(unsigned flags) const;
+    // Safe to call more than once, and from a signal handler.
+    static void Restore();
+
+private:
+    explicit TtySession(int fd) : fd_(fd) {}
+    int fd_;
+};

@@ -1,0 +1,115 @@
+#include "ansi_screen.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+AnsiScreen::AnsiScreen(int columns, int rows)
+    : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
+
+const ScreenCell& AnsiScreen::At(int column, int row) const {
+    return cells_.at(static_cast<std::size_t>(row * columns_ + column));
+}
+
+void AnsiScreen::Put(std::string character) {
+    if (row_ < 0 || row_ >= rows_ || column_ < 0 || column_ >= columns_) {
+        unknown_.push_back("write at " + std::to_string(column_) + "," + std::to_string(row_));
+        return;
+    }
+    ScreenCell& cell = cells_[static_cast<std::size_t>(row_ * columns_ + column_)];
+    cell = {std::move(character), foreground_, background_};
+    // Autowrap off: the last column keeps the cursor.
+    column_ = std::min(column_ + 1, columns_ - 1);
+}
+
+void AnsiScreen::Sgr(std::string_view parameters) {
+    std::vector<int> p;
+    std::size_t start = 0;
+    while (start <= parameters.size()) {
+        const std::size_t end = std::min(parameters.find(';', start), parameters.size());
+        p.push_back(std::atoi(std::string(parameters.substr(start, end - start)).c_str()));
+        start = end + 1;
+    }
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (p[i] == 0) {
+            foreground_ = background_ = {};
+        } else if (p[i] == 39) {
+            foreground_ = {};
+        } else if (p[i] == 49) {
+            background_ = {};
+        } else if ((p[i] == 38 || p[i] == 48) && i + 1 < p.size()) {
+            ScreenColour& target = p[i] == 38 ? foreground_ : background_;
+            if (p[i + 1] == 2 && i + 4 < p.size()) {
+                target = {true, false, static_cast<std::uint8_t>(p[i + 2]), static_cast<std::uint8_t>(p[i + 3]),
+                          static_cast<std::uint8_t>(p[i + 4])};
+                i += 4;
+            } else if (p[i + 1] == 5 && i + 2 < p.size()) {
+                target = {true, true, static_cast<std::uint8_t>(p[i + 2]), 0, 0};
+                i += 2;
+            } else {
+                unknown_.push_back("SGR " + std::string(parameters));
+                return;
+            }
+        } else {
+            unknown_.push_back("SGR " + std::string(parameters));
+        }
+    }
+}
+
+void AnsiScreen::Apply(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            std::size_t j = i + 2;
+            while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) >= 0x20 &&
+                   static_cast<unsigned char>(bytes[j]) <= 0x3F) {
+                ++j;
+            }
+            if (j >= bytes.size()) {
+                unknown_.push_back("unfinished " + std::string(bytes.substr(i)));
+                return;
+            }
+            const std::string_view parameters = bytes.substr(i + 2, j - i - 2);
+            const char final = bytes[j];
+            const int first = std::max(1, std::atoi(std::string(parameters).c_str()));
+            if (final == 'm') {
+                Sgr(parameters);
+            } else if (final == 'H') {
+                const std::size_t semicolon = parameters.find(';');
+                row_ = first - 1;
+                column_ = semicolon == std::string_view::npos
+                              ? 0
+                              : std::max(1, std::atoi(std::string(parameters.substr(semicolon + 1)).c_str())) - 1;
+            } else if (final == 'C') {
+                column_ = std::min(column_ + first, columns_ - 1);
+            } else if (final == 'J' && parameters == "2") {
+                std::fill(cells_.begin(), cells_.end(), ScreenCell{" ", {}, background_});
+            } else {
+                unknown_.push_back("CSI " + std::string(parameters) + final);
+            }
+            i = j + 1;
+        } else if (c < 0x20) {
+            unknown_.push_back("control " + std::to_string(c));
+            ++i;
+        } else {
+            std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            length = std::min(length, bytes.size() - i);
+            Put(std::string(bytes.substr(i, length)));
+            i += length;
+        }
+    }
+}
+
+void AnsiScreen::ApplyCapture(std::string_view capture) {
+    int row = 0;
+    std::size_t start = 0;
+    while (start < capture.size() && row < rows_) {
+        std::size_t end = capture.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = capture.size();
+        }
+        row_ = row++;
+        column_ = 0;
+        Apply(capture.substr(start, end - start));
+        start = end + 1;
+    }
+}

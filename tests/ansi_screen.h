@@ -1,0 +1,47 @@
+// A small model of a terminal screen for tests: applies the bytes the
+// terminal front end writes (cursor positions, Cursor Forward, SGR colours,
+// erase display, characters), or the lines tmux capture-pane -e prints, and
+// keeps each cell's character and colours.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ScreenColour {
+    bool set = false;  // false: the terminal's default colour
+    bool indexed = false;
+    std::uint8_t r = 0, g = 0, b = 0;  // or the table entry in r
+    friend bool operator==(const ScreenColour&, const ScreenColour&) = default;
+};
+
+struct ScreenCell {
+    std::string text = " ";  // one UTF-8 character
+    ScreenColour foreground;
+    ScreenColour background;
+};
+
+class AnsiScreen {
+public:
+    AnsiScreen(int columns, int rows);
+    void Apply(std::string_view bytes);
+    // capture-pane -e output: one line per row, each from the first column.
+    void ApplyCapture(std::string_view capture);
+    const ScreenCell& At(int column, int row) const;
+    int Columns() const { return columns_; }
+    int Rows() const { return rows_; }
+    // Everything that is not understood; tests expect none.
+    const std::vector<std::string>& Unknown() const { return unknown_; }
+
+private:
+    void Sgr(std::string_view parameters);
+    void Put(std::string character);
+
+    int columns_, rows_;
+    std::vector<ScreenCell> cells_;
+    int column_ = 0, row_ = 0;
+    ScreenColour foreground_, background_;
+    std::vector<std::string> unknown_;
+};

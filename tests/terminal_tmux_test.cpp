@@ -1,0 +1,328 @@
+// The terminal front end as a user runs it, in a tmux pane: the picture the
+// cells show, the key-hold animation with the terminal's own repeats (tmux
+// passes no release events), and the terminal given back on every way out.
+// What the cells should show comes from the headless front end's frames, so
+// the checks hold for any artwork.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "ansi_screen.h"
+#include "platform/terminal/cell_layout.h"
+#include "platform/terminal/half_block_cells.h"
+#include "platform/terminal/terminal_colour.h"
+#include "run_portrait.h"
+#include "tmux_pane.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string Banner = "Portrait 1.0 - a sepia portrait in unchained VGA, 2026";
+const std::string HalfBlock = "\xE2\x96\x80";
+constexpr TerminalSize PaneSize{160, 50};
+
+// Refreshes at 70 Hz; the script below presses Space at 1 s and lets go at 2 s.
+constexpr std::int64_t OpeningRefresh = 69;
+constexpr std::int64_t HeldRefresh = 139;
+constexpr std::int64_t RestoredRefresh = 209;
+
+std::unique_ptr<Picture> ReadPicture(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    auto picture = std::make_unique<Picture>();
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_RGB;
+    if (image.width != PictureWidth || image.height != PictureHeight ||
+        !png_image_finish_read(&image, nullptr, picture->rgb, 0, nullptr)) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    return picture;
+}
+
+// The pictures the headless front end presents for the same keys, by the
+// refresh each first showed at.
+class ExpectedPictures {
+public:
+    ExpectedPictures() {
+        const std::string folder = TestFolder("expected-frames");
+        run_ = RunHeadless("1 down Space\n2 up Space\n3.5 tap Esc\n", {"--frames", folder, "--until", "5"});
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            const std::int64_t number = std::atoll(name.substr(name.find('-') + 1).c_str());
+            if (auto picture = ReadPicture(entry.path().string())) {
+                frames_[number] = std::move(picture);
+            }
+        }
+        std::filesystem::remove_all(folder);
+    }
+
+    bool Ok() const { return run_.status == 0 && !frames_.empty(); }
+    const PortraitRun& Run() const { return run_; }
+    // What the screen shows at `refresh`: the latest picture presented by then.
+    const Picture& At(std::int64_t refresh) const { return *std::prev(frames_.upper_bound(refresh))->second; }
+
+private:
+    PortraitRun run_;
+    std::map<std::int64_t, std::unique_ptr<Picture>> frames_;
+};
+
+const ExpectedPictures& Expected() {
+    static const ExpectedPictures expected;
+    return expected;
+}
+
+ScreenColour Shown(Rgb colour, ColourDepth depth) {
+    const std::uint32_t key = ColourKey(colour, depth);
+    if (depth == ColourDepth::Table256) {
+        return {true, true, std::uint8_t(key), 0, 0};
+    }
+    return {true, false, colour.r, colour.g, colour.b};
+}
+
+// The colour a cell's colour stands for, in RGB.
+Rgb AsRgb(const ScreenColour& colour) {
+    return colour.indexed ? TableEntryColour(colour.r) : Rgb{colour.r, colour.g, colour.b};
+}
+
+// Empty when every cell of the pane shows `picture` within `tolerance` per
+// colour channel and everything around it is blank; else what differs.
+std::string Mismatch(const std::string& capture, const Picture& picture, ColourDepth depth, int tolerance) {
+    AnsiScreen pane(PaneSize.columns, PaneSize.rows);
+    pane.ApplyCapture(capture);
+    const CellLayout layout = FitPicture(PaneSize, AspectChoice::Monitor);
+    const CellPicture cells = RenderHalfBlocks(picture, layout.columns, layout.rows);
+    auto near = [&](const ScreenColour& shown, Rgb expected) {
+        if (!shown.set) {
+            return false;
+        }
+        const Rgb got = AsRgb(shown);
+        const Rgb want = AsRgb(Shown(expected, depth));
+        return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+               std::abs(got.b - want.b) <= tolerance;
+    };
+    int wrong = 0;
+    std::string first;
+    for (int row = 0; row < PaneSize.rows; ++row) {
+        for (int column = 0; column < PaneSize.columns; ++column) {
+            const ScreenCell& cell = pane.At(column, row);
+            const int x = column - layout.left, y = row - layout.top;
+            const bool inside = x >= 0 && x < layout.columns && y >= 0 && y < layout.rows;
+            const bool good = inside ? cell.text == HalfBlock && near(cell.foreground, cells.At(x, y).upper) &&
+                                           near(cell.background, cells.At(x, y).lower)
+                                     : cell.text == " ";
+            if (!good && wrong++ == 0) {
+                first = "cell " + std::to_string(column) + "," + std::to_string(row) + " shows '" + cell.text +
+                        "' fg " + std::to_string(AsRgb(cell.foreground).r) + " bg " +
+                        std::to_string(AsRgb(cell.background).r);
+            }
+        }
+    }
+    return wrong == 0 ? "" : std::to_string(wrong) + " cells differ, first " + first;
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// portrait --terminal started from the pane's shell, with what a test needs
+// to see around it: its process id, its exit status, and the terminal's
+// settings before and after.
+class PortraitInPane {
+public:
+    PortraitInPane(ColourDepth depth, TerminalSize size = PaneSize)
+        : folder_(TestFolder("pane")),
+          pane_(size.columns, size.rows,
+                {depth == ColourDepth::TrueColour ? "COLORTERM=truecolor" : "COLORTERM="}) {}
+    ~PortraitInPane() { std::filesystem::remove_all(folder_); }
+
+    const TmuxPane& Pane() const { return pane_; }
+
+    // `redirection`: for the portrait command's standard output, if any.
+    void Start(const std::string& redirection = "") const {
+        pane_.SendKeys("ulimit -c 0; stty -g > " + folder_ + "/before; sh -c 'echo $$ > " + folder_ + "/pid; exec " +
+                           PORTRAIT_BINARY + " --terminal' " + redirection + "; echo status=$?; stty -g > " +
+                           folder_ + "/after",
+                       true);
+        pane_.SendKeys("Enter");
+    }
+
+    // Waits until the pane shows `picture`; empty, or the last difference.
+    std::string WaitForPicture(const Picture& picture, ColourDepth depth, int tolerance,
+                               std::chrono::milliseconds limit = 5000ms) const {
+        std::string mismatch;
+        WaitFor([&] { return (mismatch = Mismatch(pane_.Capture(true), picture, depth, tolerance)).empty(); },
+                limit);
+        return mismatch;
+    }
+
+    // Waits for the shell to print the status; the plain text of the pane.
+    std::string WaitForExit() const {
+        std::string text;
+        WaitFor([&] { return (text = pane_.Capture(false)).find("\nstatus=") != std::string::npos; }, 5000ms);
+        WaitFor([&] { return ReadFile(folder_ + "/after").size() > 0; }, 2000ms);
+        return pane_.Capture(false);
+    }
+
+    pid_t Pid() const { return static_cast<pid_t>(std::atoi(ReadFile(folder_ + "/pid").c_str())); }
+    std::string SettingsBefore() const { return ReadFile(folder_ + "/before"); }
+    std::string SettingsAfter() const { return ReadFile(folder_ + "/after"); }
+    std::string File(const std::string& name) const { return folder_ + "/" + name; }
+
+private:
+    std::string folder_;
+    TmuxPane pane_;
+};
+
+class TerminalInTmux : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TmuxInstalled()) << "tmux is needed (scripts/install-packages.sh installs it)";
+        ASSERT_TRUE(Expected().Ok()) << Expected().Run().err;
+    }
+
+    static void ExpectTerminalGivenBack(const PortraitInPane& run) {
+        EXPECT_EQ(run.Pane().Query("#{alternate_on} #{cursor_flag}"), "0 1\n") << "alternate screen left, cursor shown";
+        EXPECT_FALSE(run.SettingsBefore().empty());
+        EXPECT_EQ(run.SettingsAfter(), run.SettingsBefore()) << "terminal settings (raw mode) restored";
+    }
+};
+
+TEST_F(TerminalInTmux, ShowsThePictureAnimatesWhileSpaceIsHeldAndExitsOnEsc) {
+    PortraitInPane run(ColourDepth::TrueColour);
+    ASSERT_TRUE(run.Pane().Started());
+    run.Start();
+    ASSERT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour, 4), "");
+
+    // Holding Space in a terminal without release events: a press, then the
+    // terminal's repeats (here every 40 ms) until the key is let go.
+    const Picture& held = Expected().At(HeldRefresh);
+    std::string mismatch = "not checked";
+    const auto holdEnd = std::chrono::steady_clock::now() + 4s;
+    for (int sent = 0; !mismatch.empty() && std::chrono::steady_clock::now() < holdEnd; ++sent) {
+        run.Pane().SendKeys("Space");
+        std::this_thread::sleep_for(40ms);
+        if (sent % 4 == 3) {
+            mismatch = Mismatch(run.Pane().Capture(true), held, ColourDepth::TrueColour, 4);
+        }
+    }
+    ASSERT_EQ(mismatch, "") << "frame 3 while Space is held";
+    // It stays on frame 3 as long as the repeats keep coming.
+    for (int sent = 0; sent < 15; ++sent) {
+        run.Pane().SendKeys("Space");
+        std::this_thread::sleep_for(40ms);
+    }
+    EXPECT_EQ(Mismatch(run.Pane().Capture(true), held, ColourDepth::TrueColour, 4), "") << "still held";
+
+    // The repeats stop: the release is made up and the animation runs back.
+    EXPECT_EQ(run.WaitForPicture(Expected().At(RestoredRefresh), ColourDepth::TrueColour, 4, 3000ms), "");
+
+    run.Pane().SendKeys("Escape");
+    const std::string text = run.WaitForExit();
+    EXPECT_NE(text.find(Banner + "\nstatus=0\n$"), std::string::npos) << text;
+    EXPECT_EQ(text.find(HalfBlock), std::string::npos) << text;
+    ExpectTerminalGivenBack(run);
+}
+
+struct Ending {
+    const char* name;
+    const char* key;  // tmux key name, or nullptr to send `signal`
+    int signal;
+    int status;  // -1: whatever the fault's handler ends with, not 0
+    bool banner;
+};
+
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
+
+class EndingsInTmux : public TerminalInTmux, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(EndingsInTmux, GiveTheTerminalBack) {
+    const Ending& ending = GetParam();
+    PortraitInPane run(ColourDepth::TrueColour);
+    ASSERT_TRUE(run.Pane().Started());
+    run.Start();
+    ASSERT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour, 4), "");
+    if (ending.key != nullptr) {
+        run.Pane().SendKeys(ending.key);
+    } else {
+        ASSERT_GT(run.Pid(), 0);
+        ASSERT_EQ(::kill(run.Pid(), ending.signal), 0);
+    }
+    const std::string text = run.WaitForExit();
+    if (ending.status >= 0) {
+        EXPECT_NE(text.find("\nstatus=" + std::to_string(ending.status) + "\n"), std::string::npos) << text;
+    } else {
+        EXPECT_EQ(text.find("\nstatus=0\n"), std::string::npos) << text;
+    }
+    EXPECT_EQ(text.find(Banner) != std::string::npos, ending.banner) << text;
+    ExpectTerminalGivenBack(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, EndingsInTmux,
+    ::testing::Values(Ending{"Enter", "Enter", 0, 0, true},
+                      // Ctrl+C is Ctrl+Break: DOS reports the break at the banner.
+                      Ending{"CtrlC", "C-c", 0, 255, false}, Ending{"Sigint", nullptr, SIGINT, 255, false},
+                      Ending{"Sigterm", nullptr, SIGTERM, 128 + SIGTERM, false},
+                      Ending{"Sighup", nullptr, SIGHUP, 128 + SIGHUP, false},
+                      // A fault: the terminal first, then the fault's own end
+                      // (the default action, or a sanitizer's report).
+                      Ending{"Fault", nullptr, SIGSEGV, -1, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(TerminalInTmux, StandardOutputCanBeRedirected) {
+    PortraitInPane run(ColourDepth::TrueColour);
+    ASSERT_TRUE(run.Pane().Started());
+    run.Start("> " + run.File("out"));
+    ASSERT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour, 4), "");
+    run.Pane().SendKeys("Escape");
+    const std::string text = run.WaitForExit();
+    EXPECT_NE(text.find("\nstatus=0\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(Banner), std::string::npos) << text;
+    EXPECT_EQ(ReadFile(run.File("out")), Banner + "\r\n");
+    ExpectTerminalGivenBack(run);
+}
+
+TEST_F(TerminalInTmux, The256ColourTableWithoutColorterm) {
+    PortraitInPane run(ColourDepth::Table256);
+    ASSERT_TRUE(run.Pane().Started());
+    run.Start();
+    // The table's cube steps are up to 95 apart at the dark end.
+    EXPECT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::Table256, 0), "");
+    run.Pane().SendKeys("Escape");
+    EXPECT_NE(run.WaitForExit().find("status=0"), std::string::npos);
+}
+
+TEST_F(TerminalInTmux, ATooSmallTerminalSaysSoAndDrawsOnceItGrows) {
+    PortraitInPane run(ColourDepth::TrueColour, {30, 10});
+    ASSERT_TRUE(run.Pane().Started());
+    run.Start();
+    std::string text;
+    EXPECT_TRUE(WaitFor([&] { return (text = run.Pane().Capture(false)).find("at least 40 x 12") != std::string::npos; },
+                        5000ms))
+        << text;
+    run.Pane().Resize(PaneSize.columns, PaneSize.rows);
+    EXPECT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour, 4), "");
+    run.Pane().SendKeys("Escape");
+    EXPECT_NE(run.WaitForExit().find("status=0"), std::string::npos);
+}
+
+}  // namespace
