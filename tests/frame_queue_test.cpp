@@ -11,7 +11,7 @@
 namespace {
 
 QueuedFrame Frame(std::int64_t number, std::uint64_t hash) {
-    return {number, LineStart(number, DisplayEndLine), hash, std::make_unique<Picture>()};
+    return {number, hash, std::make_unique<Picture>()};
 }
 
 std::vector<std::int64_t> TakeAll(FrameQueue& queue) {

@@ -16,7 +16,6 @@
 
 struct QueuedFrame {
     std::int64_t number;  // the refresh of the model that completed it
-    Nanoseconds time;     // when the model completed it
     std::uint64_t hash;
     std::unique_ptr<Picture> picture;
 };

@@ -75,7 +75,7 @@ public:
         : frames_(frames), trace_(trace), frameEvent_(frameEvent) {}
 
     void OnFrame(const PresentedFrame& frame) override {
-        frames_.Push({frame.number, frame.time, frame.hash, std::make_unique<Picture>(frame.picture)});
+        frames_.Push({frame.number, frame.hash, std::make_unique<Picture>(frame.picture)});
         SDL_Event event{};
         event.type = frameEvent_;
         SDL_PushEvent(&event);
