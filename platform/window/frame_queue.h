@@ -11,7 +11,6 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/pc/frame_timing.h"
 #include "platform/pc/scan_out.h"
 
 struct QueuedFrame {
