@@ -33,7 +33,7 @@ float ShadeBeard(Vec2 p) {
     // The moustache hangs over the beard and shades it a little below.
     const float underMoustache =
         Coverage(SdMoustache(p - Vec2{0.4f, 1.6f}), 1.0f) * (1 - Coverage(SdMoustache(p), 0.5f));
-    return Shade(normal, {1.05f, 0.30f, 0.10f}) * (1 - 0.15f * underMoustache);
+    return Shade(normal, {1.3f, 0.24f, 0.10f}) * (1 - 0.15f * underMoustache);
 }
 
 // Which way the hair lies: fanning out from the chin, gathering to the
@@ -102,8 +102,8 @@ void PaintBeard(Canvas& canvas) {
         const float tone = random.Between(-0.22f, 0.12f);
         WalkStrand(canvas, start, steps, tone, random.Between(0.3f, 0.55f));
     }
-    LayBrow(canvas, random, {87, 47.3f}, {96, 46.4f}, 26);
-    LayBrow(canvas, random, {103.5f, 46.6f}, {108.5f, 47.4f}, 14);
+    LayBrow(canvas, random, HeadPoint({-11.5f, -5.4f, 12.5f}), HeadPoint({-2.5f, -6.6f, 16.8f}), 30);
+    LayBrow(canvas, random, HeadPoint({2.5f, -6.6f, 16.8f}), HeadPoint({11, -5.6f, 12.5f}), 18);
 }
 
 }  // namespace painter

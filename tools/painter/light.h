@@ -15,8 +15,9 @@ struct Material {
     float gloss = 0.0f;  // small highlight where the surface faces the light
 };
 
-// Lambert shading of a surface with unit normal `normal`.
-float Shade(Vec3 normal, const Material& material);
+// Lambert shading of a surface with unit normal `normal`; `lit` is the
+// share of the key light that reaches it past whatever casts a shadow.
+float Shade(Vec3 normal, const Material& material, float lit = 1.0f);
 
 // A rounded rise inside a shape: 0 on the outline, `height` at `depth`
 // pixels inside (distance is negative inside).
