@@ -13,11 +13,11 @@ namespace painter {
 namespace {
 
 constexpr float BeardAxis = 96;
-constexpr Vec2 BeardPoint{97.5f, 116};
+constexpr Vec2 BeardPoint{97, 115};
 
 float SdMoustache(Vec2 p) {
-    const float nearSide = SdCapsule(p, {103, 66}, {92, 71}, 2.4f, 1.4f);
-    const float farSide = SdCapsule(p, {105, 66}, {109.5f, 70}, 1.8f, 1.2f);
+    const float nearSide = SdCapsule(p, {98, 62.3f}, {88, 68}, 2.3f, 1.4f);
+    const float farSide = SdCapsule(p, {100, 62.3f}, {105.5f, 66.5f}, 1.8f, 1.2f);
     return std::min(nearSide, farSide);
 }
 
@@ -33,7 +33,9 @@ float ShadeBeard(Vec2 p) {
     // The moustache hangs over the beard and shades it a little below.
     const float underMoustache =
         Coverage(SdMoustache(p - Vec2{0.4f, 1.6f}), 1.0f) * (1 - Coverage(SdMoustache(p), 0.5f));
-    return Shade(normal, {1.3f, 0.24f, 0.10f}) * (1 - 0.15f * underMoustache);
+    // The light falls off down the beard, away from the face.
+    const float falloff = Mix(1.0f, 0.7f, SmoothStep(72, 116, p.y));
+    return Shade(normal, {1.08f, 0.22f, 0.10f}) * falloff * (1 - 0.3f * underMoustache);
 }
 
 // Which way the hair lies: fanning out from the chin, gathering to the
@@ -43,7 +45,7 @@ Vec2 Flow(Vec2 p) {
     float x = Mix((p.x - BeardAxis) * 0.045f, (BeardPoint.x - p.x) * 0.06f, gather);
     x += 0.45f * ValueNoise(p * 0.12f, 51u);
     if (SdMoustache(p) < 1) {
-        x = p.x < 104 ? -1.6f : 1.4f;
+        x = p.x < 99 ? -1.6f : 1.4f;
     }
     return Vec2{x, 1} * (1 / Length({x, 1}));
 }
@@ -69,18 +71,18 @@ void LayBrow(Canvas& canvas, Prng& random, Vec2 from, Vec2 to, int hairs) {
         const float t = random.Uniform();
         const Vec2 root = Mix(from, to, t) + Vec2{0, random.Between(-0.5f, 0.5f)};
         const Vec2 tip = root + Vec2{random.Between(1.2f, 2.4f) * (to.x > from.x ? 1.0f : -1.0f), random.Between(-0.9f, 0.1f)};
-        LayStroke(canvas, root, tip, 0.4f, random.Between(0.55f, 0.8f) * (1.1f - 0.3f * t), 0.55f);
+        LayStroke(canvas, root, tip, 0.4f, random.Between(0.8f, 1.1f) * (1.1f - 0.45f * t), 0.6f);
     }
 }
 
 }  // namespace
 
 float SdBeard(Vec2 p) {
-    const float chin = SdEllipse(p, {95, 87}, {20, 22});
-    const float point = SdCapsule(p, {95, 94}, BeardPoint, 13, 3);
-    const float nearCheek = SdEllipse(p, {80.5f, 69}, {6, 10.5f});
-    const float farCheek = SdEllipse(p, {107.5f, 68}, {3.8f, 8.5f});
-    return SmoothUnion(SmoothUnion(chin, point, 6), SmoothUnion(nearCheek, farCheek, 20), 9);
+    const float chin = SdEllipse(p, {94, 86}, {21, 23});
+    const float point = SdCapsule(p, {94.5f, 94}, BeardPoint, 13.5f, 3);
+    const float nearCheek = SdEllipse(p, {80.5f, 64}, {6.5f, 11});
+    const float farCheek = SdEllipse(p, {106.5f, 63}, {4, 9});
+    return SmoothUnion(SmoothUnion(chin, point, 6), std::min(nearCheek, farCheek), 7);
 }
 
 void PaintBeard(Canvas& canvas) {
@@ -102,8 +104,8 @@ void PaintBeard(Canvas& canvas) {
         const float tone = random.Between(-0.22f, 0.12f);
         WalkStrand(canvas, start, steps, tone, random.Between(0.3f, 0.55f));
     }
-    LayBrow(canvas, random, HeadPoint({-11.5f, -5.4f, 12.5f}), HeadPoint({-2.5f, -6.6f, 16.8f}), 30);
-    LayBrow(canvas, random, HeadPoint({2.5f, -6.6f, 16.8f}), HeadPoint({11, -5.6f, 12.5f}), 18);
+    LayBrow(canvas, random, HeadPoint({-11.5f, -5.6f, 14.5f}), HeadPoint({-2.5f, -6.8f, 18.5f}), 34);
+    LayBrow(canvas, random, HeadPoint({2.5f, -6.8f, 18.5f}), HeadPoint({11, -5.8f, 14.5f}), 20);
 }
 
 }  // namespace painter

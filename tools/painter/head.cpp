@@ -19,8 +19,8 @@ constexpr Vec2 HeadCentre{90, 48.5f};
 constexpr float Turn = 0.5f;  // radians the face turns toward the viewer's right
 constexpr float Bow = 0.13f;  // radians he bends his head toward the book
 
-constexpr Vec3 NearEye{-6.6f, -1.6f, 14.1f};
-constexpr Vec3 FarEye{6.6f, -1.6f, 14.1f};
+constexpr Vec3 NearEye{-6.6f, -1.6f, 13.3f};
+constexpr Vec3 FarEye{6.6f, -1.6f, 13.3f};
 constexpr float EyeRadius = 2.5f;
 // He looks past the light toward the viewer.
 const Vec3 Gaze = Normalize({-0.38f, -0.08f, 0.92f});
@@ -57,7 +57,7 @@ float SdSkin(Vec3 q) {
     const float face = SdEllipsoid(q, {0, 7, 2.5f}, {14.5f, 18, 14.5f});
     float d = SmoothUnion(skull, face, 6);
     // The brow ridge stands over the eyes; the cheekbones below them.
-    d = SmoothUnion(d, SdEllipsoid(q, {0, -6.2f, 13.8f}, {12.5f, 2.6f, 4}), 2.5f);
+    d = SmoothUnion(d, SdEllipsoid(q, {0, -6.3f, 15}, {12, 2.5f, 4}), 2.5f);
     for (float side : {-1.0f, 1.0f}) {
         d = SmoothUnion(d, SdEllipsoid(q, {9.8f * side, 3.2f, 10.2f}, {5.2f, 3.4f, 4}), 3.5f);
         // The temples fall in a little behind the brow.
@@ -65,11 +65,11 @@ float SdSkin(Vec3 q) {
     }
     // Deep sockets, with the eyes' lids set in them.
     for (const Vec3& eye : {NearEye, FarEye}) {
-        d = SmoothSubtraction(d, SdEllipsoid(q, eye + Vec3{0, -0.2f, 2.2f}, {4.2f, 3.3f, 3.2f}), 1.6f);
+        d = SmoothSubtraction(d, SdEllipsoid(q, eye + Vec3{0, 0.2f, 2.6f}, {4.0f, 3.2f, 3.2f}), 1.6f);
         d = std::min(d, SdLids(q, eye));
     }
     // The nose: a bony bridge running down to a fleshy tip and its wings.
-    const float bridge = SdCapsule(q, {0, -3.5f, 16.6f}, {0, 8.2f, 22.5f}, 1.5f, 2.1f);
+    const float bridge = SdCapsule(q, {0, -4, 17.2f}, {0, 8.2f, 22.5f}, 1.3f, 2.0f);
     const float tip = SdEllipsoid(q, {0, 8.4f, 21.5f}, {2.3f, 2.1f, 2.3f});
     const float wings = std::min(SdEllipsoid(q, {-2.3f, 9.2f, 19.2f}, {1.7f, 1.5f, 1.8f}),
                                  SdEllipsoid(q, {2.3f, 9.2f, 19.2f}, {1.7f, 1.5f, 1.8f}));
@@ -145,7 +145,7 @@ float ShadeEye(Vec3 q, Vec3 normal, float lit) {
     const Vec3 eye = q.x < 0 ? NearEye : FarEye;
     const Vec3 out = Normalize(q - eye);
     const float towardGaze = Dot(out, Gaze);
-    float albedo = 0.62f;
+    float albedo = 0.45f;
     albedo = Mix(albedo, 0.16f, SmoothStep(0.80f, 0.86f, towardGaze));
     albedo = Mix(albedo, 0.05f, SmoothStep(0.95f, 0.97f, towardGaze));
     float value = Shade(normal, {albedo, 0.45f}, lit);
@@ -179,7 +179,7 @@ float ShadeHead(Vec3 p, Surface surface) {
     albedo -= 0.06f * std::exp(-Dot(Vec2{q.x, q.y} - Vec2{-9, 5}, Vec2{q.x, q.y} - Vec2{-9, 5}) / 12);
     // The key light comes in low, so the albedo is set for the planes it
     // strikes square on: those facing the viewer still read light.
-    const float value = Shade(normal, {1.32f * albedo, 0.18f, 0.10f, 0.07f}, lit);
+    const float value = Shade(normal, {1.12f * albedo, 0.2f, 0.10f, 0.06f}, lit);
     return value * Mix(0.55f, 1.0f, open);
 }
 
