@@ -89,7 +89,7 @@ float ShadeHand(const Hand& hand, Vec2 p) {
     // Back from the hand's frame to the picture's.
     const Vec2 turned = Rotate({local.x, local.y * hand.mirror}, hand.angle);
     const Vec3 normal = Normalize({turned.x, turned.y, local.z});
-    float value = Shade(normal, {0.92f, 0.26f, 0.06f, 0.04f});
+    float value = Shade(normal, {1.08f, 0.24f, 0.06f, 0.04f});
     return value + 0.02f * Fbm(p * 1.4f, 2, 81u);
 }
 

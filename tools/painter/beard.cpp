@@ -34,8 +34,10 @@ float ShadeBeard(Vec2 p) {
     const float underMoustache =
         Coverage(SdMoustache(p - Vec2{0.4f, 1.6f}), 1.0f) * (1 - Coverage(SdMoustache(p), 0.5f));
     // The light falls off down the beard, away from the face.
-    const float falloff = Mix(1.0f, 0.7f, SmoothStep(72, 116, p.y));
-    return Shade(normal, {1.08f, 0.22f, 0.10f}) * falloff * (1 - 0.3f * underMoustache);
+    const float falloff = Mix(1.0f, 0.75f, SmoothStep(72, 116, p.y));
+    // The nose throws its shadow down and to the right onto the moustache.
+    const float underNose = Coverage(SdEllipse(p, HeadPoint({1.2f, 11.5f, 20}), {2.6f, 1.5f}), 1.2f);
+    return Shade(normal, {1.18f, 0.22f, 0.10f}) * falloff * (1 - 0.3f * underMoustache) * (1 - 0.45f * underNose);
 }
 
 // Which way the hair lies: fanning out from the chin, gathering to the
@@ -71,7 +73,7 @@ void LayBrow(Canvas& canvas, Prng& random, Vec2 from, Vec2 to, int hairs) {
         const float t = random.Uniform();
         const Vec2 root = Mix(from, to, t) + Vec2{0, random.Between(-0.5f, 0.5f)};
         const Vec2 tip = root + Vec2{random.Between(1.2f, 2.4f) * (to.x > from.x ? 1.0f : -1.0f), random.Between(-0.9f, 0.1f)};
-        LayStroke(canvas, root, tip, 0.4f, random.Between(0.8f, 1.1f) * (1.1f - 0.45f * t), 0.6f);
+        LayStroke(canvas, root, tip, 0.55f, random.Between(0.45f, 0.75f) * (1.05f - 0.4f * t), 0.7f);
     }
 }
 
@@ -104,8 +106,8 @@ void PaintBeard(Canvas& canvas) {
         const float tone = random.Between(-0.22f, 0.12f);
         WalkStrand(canvas, start, steps, tone, random.Between(0.3f, 0.55f));
     }
-    LayBrow(canvas, random, HeadPoint({-11.5f, -5.6f, 14.5f}), HeadPoint({-2.5f, -6.8f, 18.5f}), 34);
-    LayBrow(canvas, random, HeadPoint({2.5f, -6.8f, 18.5f}), HeadPoint({11, -5.8f, 14.5f}), 20);
+    LayBrow(canvas, random, HeadPoint({-11.5f, -6.8f, 14.5f}), HeadPoint({-2.5f, -7.6f, 18.5f}), 34);
+    LayBrow(canvas, random, HeadPoint({2.5f, -7.6f, 18.5f}), HeadPoint({11, -7, 14.5f}), 20);
 }
 
 }  // namespace painter

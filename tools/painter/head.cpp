@@ -19,8 +19,8 @@ constexpr Vec2 HeadCentre{90, 48.5f};
 constexpr float Turn = 0.5f;  // radians the face turns toward the viewer's right
 constexpr float Bow = 0.13f;  // radians he bends his head toward the book
 
-constexpr Vec3 NearEye{-6.6f, -1.6f, 13.3f};
-constexpr Vec3 FarEye{6.6f, -1.6f, 13.3f};
+constexpr Vec3 NearEye{-6.6f, -1.6f, 13.6f};
+constexpr Vec3 FarEye{6.6f, -1.6f, 13.6f};
 constexpr float EyeRadius = 2.5f;
 // He looks past the light toward the viewer.
 const Vec3 Gaze = Normalize({-0.38f, -0.08f, 0.92f});
@@ -61,11 +61,11 @@ float SdSkin(Vec3 q) {
     for (float side : {-1.0f, 1.0f}) {
         d = SmoothUnion(d, SdEllipsoid(q, {9.8f * side, 3.2f, 10.2f}, {5.2f, 3.4f, 4}), 3.5f);
         // The temples fall in a little behind the brow.
-        d = SmoothSubtraction(d, SdEllipsoid(q, {15.8f * side, -7, 8.5f}, {2.6f, 4.5f, 3}), 4);
+        d = SmoothSubtraction(d, SdEllipsoid(q, {16.5f * side, -8, 7.5f}, {3.5f, 5, 2.2f}), 5);
     }
     // Deep sockets, with the eyes' lids set in them.
     for (const Vec3& eye : {NearEye, FarEye}) {
-        d = SmoothSubtraction(d, SdEllipsoid(q, eye + Vec3{0, 0.2f, 2.6f}, {4.0f, 3.2f, 3.2f}), 1.6f);
+        d = SmoothSubtraction(d, SdEllipsoid(q, eye + Vec3{0, -0.2f, 2.2f}, {4.0f, 3.0f, 2.8f}), 1.6f);
         d = std::min(d, SdLids(q, eye));
     }
     // The nose: a bony bridge running down to a fleshy tip and its wings.
@@ -83,7 +83,7 @@ float SdSkin(Vec3 q) {
 
 float SdCap(Vec3 q) {
     // A soft crown gathered over a band that hugs the head.
-    const float crown = SdEllipsoid(q, {-1, -23.5f, -3}, {19.5f, 9, 20.5f});
+    const float crown = SdEllipsoid(q, {-1.5f, -24.5f, -3.5f}, {19, 10.5f, 20});
     const float band = SdEllipsoid(q, {0, -16.5f, -2}, {18.4f, 4.4f, 19.8f});
     const float pleats = std::sin(std::atan2(q.z + 2.5f, q.x) * 13 + 1.5f * Fbm({q.x * 0.1f, q.z * 0.1f}, 2, 41u));
     return SmoothUnion(crown, band, 2.5f) + 0.35f * pleats * SmoothStep(-21, -26, q.y);
@@ -120,7 +120,7 @@ float KeyLightReaching(Vec3 p) {
     float lit = 1, t = 0.4f;
     for (int i = 0; i < 40 && t < 40; ++i) {
         const float d = HeadDistance(p + KeyLight * t);
-        lit = std::min(lit, 5 * d / t);
+        lit = std::min(lit, 3.5f * d / t);
         if (lit < 0.01f) {
             return 0;
         }
