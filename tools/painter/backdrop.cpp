@@ -36,7 +36,7 @@ void PaintBackdrop(Canvas& canvas) {
         // behind the sitter's shadowed side sets his outline off.
         const float fromLight = Length(p - Vec2{20, 10}) / 200;
         float wall = Mix(0.075f, 0.0f, Clamp01(fromLight));
-        wall += 0.05f * std::exp(-Dot(p - Vec2{136, 62}, p - Vec2{136, 62}) / (2 * 38 * 38));
+        wall += 0.065f * std::exp(-Dot(p - Vec2{148, 74}, p - Vec2{148, 74}) / (2 * 36 * 36));
         // Diagonal strokes of a broad brush.
         wall += 0.014f * StrokeNoise(p, Vec2{0.8f, 0.6f}, 9, 1.6f, 11u);
         wall += 0.012f * Fbm(p * 0.35f, 3, 12u);

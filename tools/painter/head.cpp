@@ -21,7 +21,7 @@ constexpr float Bow = 0.13f;  // radians he bends his head toward the book
 
 constexpr Vec3 NearEye{-6.6f, -1.6f, 13.6f};
 constexpr Vec3 FarEye{6.6f, -1.6f, 13.6f};
-constexpr float EyeRadius = 2.5f;
+constexpr float EyeRadius = 2.6f;
 // He looks past the light toward the viewer.
 const Vec3 Gaze = Normalize({-0.38f, -0.08f, 0.92f});
 
@@ -47,8 +47,8 @@ Vec3 ToHead(Vec3 p) {
 float SdLids(Vec3 q, Vec3 eye) {
     const Vec3 e = q - eye;
     const float shell = SdSphere(e, {0, 0, 0}, EyeRadius + 0.45f);
-    const float halfOpening = 0.9f * std::max(0.0f, 1 - (e.x / 2.9f) * (e.x / 2.9f));
-    const float opening = std::abs(e.y - 0.35f) - halfOpening;
+    const float halfOpening = 1.3f * std::max(0.0f, 1 - (e.x / 2.9f) * (e.x / 2.9f));
+    const float opening = std::abs(e.y - 0.2f) - halfOpening;
     return std::max(shell, -opening);
 }
 
@@ -145,12 +145,14 @@ float ShadeEye(Vec3 q, Vec3 normal, float lit) {
     const Vec3 eye = q.x < 0 ? NearEye : FarEye;
     const Vec3 out = Normalize(q - eye);
     const float towardGaze = Dot(out, Gaze);
-    float albedo = 0.45f;
+    float albedo = 0.5f;
     albedo = Mix(albedo, 0.16f, SmoothStep(0.80f, 0.86f, towardGaze));
     albedo = Mix(albedo, 0.05f, SmoothStep(0.95f, 0.97f, towardGaze));
     float value = Shade(normal, {albedo, 0.45f}, lit);
-    const Vec3 half = Normalize(KeyLight + Vec3{0, 0, 1});
-    value += 0.9f * SmoothStep(0.975f, 0.99f, Dot(normal, half));
+    // The window's reflection, where the wet surface turns it to the viewer
+    // below the lid's edge.
+    const Vec3 reflection = Normalize(KeyLight + Vec3{0, 0.45f, 1.6f});
+    value += 0.9f * SmoothStep(0.955f, 0.975f, Dot(normal, reflection));
     return value;
 }
 
