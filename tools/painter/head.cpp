@@ -16,7 +16,7 @@ namespace {
 // Head units are pixels: x toward the sitter's left, y down, z out of his
 // face. HeadCentre is where the skull's centre shows in the picture.
 constexpr Vec2 HeadCentre{90, 48.5f};
-constexpr float Turn = 0.5f;  // radians the face turns toward the viewer's right
+constexpr float Turn = 0.42f;  // radians the face turns toward the viewer's right
 constexpr float Bow = 0.13f;  // radians he bends his head toward the book
 
 constexpr Vec3 NearEye{-6.6f, -1.6f, 13.6f};
@@ -59,13 +59,13 @@ float SdSkin(Vec3 q) {
     // The brow ridge stands over the eyes; the cheekbones below them.
     d = SmoothUnion(d, SdEllipsoid(q, {0, -6.3f, 15}, {12, 2.5f, 4}), 2.5f);
     for (float side : {-1.0f, 1.0f}) {
-        d = SmoothUnion(d, SdEllipsoid(q, {9.8f * side, 3.2f, 10.2f}, {5.2f, 3.4f, 4}), 3.5f);
+        d = SmoothUnion(d, SdEllipsoid(q, {9.5f * side, 2.8f, 11.2f}, {5.5f, 3, 4}), 3);
         // The temples fall in a little behind the brow.
         d = SmoothSubtraction(d, SdEllipsoid(q, {16.5f * side, -8, 7.5f}, {3.5f, 5, 2.2f}), 5);
     }
     // Deep sockets, with the eyes' lids set in them.
     for (const Vec3& eye : {NearEye, FarEye}) {
-        d = SmoothSubtraction(d, SdEllipsoid(q, eye + Vec3{0, -0.2f, 2.2f}, {4.0f, 3.0f, 2.8f}), 1.6f);
+        d = SmoothSubtraction(d, SdEllipsoid(q, eye + Vec3{0, -0.7f, 2.2f}, {4.0f, 2.7f, 2.8f}), 1.6f);
         d = std::min(d, SdLids(q, eye));
     }
     // The nose: a bony bridge running down to a fleshy tip and its wings.
@@ -74,11 +74,12 @@ float SdSkin(Vec3 q) {
     const float wings = std::min(SdEllipsoid(q, {-2.3f, 9.2f, 19.2f}, {1.7f, 1.5f, 1.8f}),
                                  SdEllipsoid(q, {2.3f, 9.2f, 19.2f}, {1.7f, 1.5f, 1.8f}));
     d = SmoothUnion(d, SmoothUnion(SmoothUnion(bridge, tip, 1.2f), wings, 1), 1.4f);
-    // The ear, flat against the side of the head.
-    d = SmoothUnion(d, SdEllipsoid(q, {-17.8f, 1.5f, -2}, {2.2f, 6, 3.8f}), 1.5f);
+    // The ear stands a little off the side of the head, hollowed inside.
+    const float ear = SdEllipsoid(q, {-18.6f, 1.5f, -1.5f}, {2.4f, 6.4f, 4.2f});
+    d = SmoothUnion(d, SmoothSubtraction(ear, SdEllipsoid(q, {-20.6f, 2, -1.2f}, {1.4f, 4.2f, 2.6f}), 0.8f), 1.2f);
     // Furrows across the forehead.
     const float forehead = SmoothStep(-9, -11, q.y) * SmoothStep(-16, -13, q.y) * SmoothStep(4, 12, q.z);
-    return d + 0.14f * forehead * std::sin(q.y * 2.4f + 0.02f * q.x * q.x);
+    return d + 0.2f * forehead * std::sin(q.y * 2.4f + 0.02f * q.x * q.x);
 }
 
 float SdCap(Vec3 q) {
@@ -92,7 +93,7 @@ float SdCap(Vec3 q) {
 // White hair at the back of the head, below the cap and around the ear.
 float SdHair(Vec3 q) {
     const float back = SdEllipsoid(q, {-12, -7.5f, -11}, {7, 8.5f, 9});
-    return back + 0.08f * std::sin(q.y * 3.1f + q.z * 0.7f);
+    return back;
 }
 
 Hit HeadAt(Vec3 p) {
@@ -170,8 +171,8 @@ float ShadeHead(Vec3 p, Surface surface) {
             return value + 0.012f * StrokeNoise(picture, {0.98f, 0.2f}, 5, 1, 42u);
         }
         case Surface::Hair: {
-            const float value = Shade(normal, {0.92f, 0.28f, 0.12f}, lit) * open;
-            return value + 0.07f * StrokeNoise(picture, {0.3f, 0.95f}, 4, 0.4f, 32u);
+            const float value = Shade(normal, {0.8f, 0.25f, 0.12f}, lit) * open;
+            return value + 0.1f * StrokeNoise(picture, {0.3f, 0.95f}, 4, 0.4f, 32u);
         }
         case Surface::Skin:
             break;
@@ -181,7 +182,7 @@ float ShadeHead(Vec3 p, Surface surface) {
     albedo -= 0.06f * std::exp(-Dot(Vec2{q.x, q.y} - Vec2{-9, 5}, Vec2{q.x, q.y} - Vec2{-9, 5}) / 12);
     // The key light comes in low, so the albedo is set for the planes it
     // strikes square on: those facing the viewer still read light.
-    const float value = Shade(normal, {1.12f * albedo, 0.2f, 0.10f, 0.06f}, lit);
+    const float value = Shade(normal, {1.1f * albedo, 0.28f, 0.10f, 0.06f}, lit);
     return value * Mix(0.55f, 1.0f, open);
 }
 

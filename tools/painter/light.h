@@ -6,7 +6,7 @@
 namespace painter {
 
 // Unit vector toward the light: up and to the left, in front of the sitter.
-inline const Vec3 KeyLight = Normalize({-0.55f, -0.62f, 0.56f});
+inline const Vec3 KeyLight = Normalize({-0.5f, -0.58f, 0.66f});
 
 struct Material {
     float albedo;        // luminance of the surface under full light
