@@ -62,7 +62,7 @@ float SdFinger(Vec2 q, const Finger& finger) {
 // of its own, with shallow creases where neighbours meet.
 float HandHeight(Vec2 q) {
     const float back = SdEllipse(q, {6.5f, 0.2f}, {7.8f, 5.4f});
-    float height = Dome(back, 4.5f, 4.0f);
+    float height = Dome(back, 6.0f, 5.0f);
     // Tendons run from the wrist to each knuckle under thin old skin.
     for (const Finger& finger : Fingers) {
         const float tendon = SdCapsule(q, {1.5f, 0.3f * finger.across}, {11.5f, finger.across}, 0, 0);
@@ -94,7 +94,7 @@ float ShadeHand(const Hand& hand, Vec2 p) {
     // Back from the hand's frame to the picture's.
     const Vec2 turned = Rotate({local.x, local.y * hand.mirror}, hand.angle);
     const Vec3 normal = Normalize({turned.x, turned.y, local.z});
-    float value = Shade(normal, {1.08f, 0.2f, 0.06f, 0.1f});
+    float value = Shade(normal, {1.1f, 0.15f, 0.06f, 0.1f});
     return value + 0.02f * Fbm(p * 1.4f, 2, 81u);
 }
 

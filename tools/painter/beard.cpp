@@ -25,7 +25,11 @@ float SdWhiteHair(Vec2 p) { return SmoothUnion(SdBeard(p), SdMoustache(p), 2); }
 
 // One broad rounded mass, its edges rolled over where the hair ends.
 float BeardHeight(Vec2 p) {
-    return Dome(SdEllipse(p, {95, 84}, {25, 34}), 22, 13) + Dome(SdWhiteHair(p), 4, 3);
+    // Locks of hair run down it, drawing together toward the point.
+    const float gather = SmoothStep(66, 116, p.y);
+    const float across = (p.x - Mix(BeardAxis, BeardPoint.x, gather)) / Mix(1.0f, 0.4f, gather);
+    const float locks = std::sin(across * 0.5f + 3.0f * ValueNoise(p * 0.06f, 53u)) * SmoothStep(64, 74, p.y);
+    return Dome(SdEllipse(p, {95, 84}, {25, 34}), 22, 13) + Dome(SdWhiteHair(p), 4, 3) + 0.45f * locks;
 }
 
 float ShadeBeard(Vec2 p) {
