@@ -16,8 +16,10 @@ constexpr float BeardAxis = 96;
 constexpr Vec2 BeardPoint{97, 115};
 
 float SdMoustache(Vec2 p) {
-    const float nearSide = SdCapsule(p, {98, 62.3f}, {88, 68}, 2.3f, 1.4f);
-    const float farSide = SdCapsule(p, {100, 62.3f}, {105.5f, 66.5f}, 1.8f, 1.2f);
+    static const Vec2 nearRoot = HeadPoint({-0.6f, 11.4f, 19.6f}), nearEnd = HeadPoint({-10, 15.5f, 12.5f});
+    static const Vec2 farRoot = HeadPoint({1, 11.4f, 19.6f}), farEnd = HeadPoint({7.5f, 15, 13.5f});
+    const float nearSide = SdCapsule(p, nearRoot, nearEnd, 2.4f, 1.4f);
+    const float farSide = SdCapsule(p, farRoot, farEnd, 1.9f, 1.2f);
     return std::min(nearSide, farSide);
 }
 
@@ -26,10 +28,10 @@ float SdWhiteHair(Vec2 p) { return SmoothUnion(SdBeard(p), SdMoustache(p), 2); }
 // One broad rounded mass, its edges rolled over where the hair ends.
 float BeardHeight(Vec2 p) {
     // Locks of hair run down it, drawing together toward the point.
-    const float gather = SmoothStep(66, 116, p.y);
+    const float gather = SmoothStep(68, 116, p.y);
     const float across = (p.x - Mix(BeardAxis, BeardPoint.x, gather)) / Mix(1.0f, 0.4f, gather);
-    const float locks = std::sin(across * 0.5f + 3.0f * ValueNoise(p * 0.06f, 53u)) * SmoothStep(64, 74, p.y);
-    return Dome(SdEllipse(p, {95, 84}, {25, 34}), 22, 13) + Dome(SdWhiteHair(p), 4, 3) + 0.45f * locks;
+    const float locks = std::sin(across * 0.5f + 3.0f * ValueNoise(p * 0.06f, 53u)) * SmoothStep(66, 76, p.y);
+    return Dome(SdEllipse(p, {95, 86}, {25, 33}), 22, 13) + Dome(SdWhiteHair(p), 4, 3) + 0.45f * locks;
 }
 
 float ShadeBeard(Vec2 p) {
@@ -51,7 +53,7 @@ Vec2 Flow(Vec2 p) {
     float x = Mix((p.x - BeardAxis) * 0.045f, (BeardPoint.x - p.x) * 0.06f, gather);
     x += 0.45f * ValueNoise(p * 0.12f, 51u);
     if (SdMoustache(p) < 1) {
-        x = p.x < 99 ? -1.6f : 1.4f;
+        x = p.x < 100 ? -1.6f : 1.4f;
     }
     return Vec2{x, 1} * (1 / Length({x, 1}));
 }
@@ -84,10 +86,10 @@ void LayBrow(Canvas& canvas, Prng& random, Vec2 from, Vec2 to, int hairs) {
 }  // namespace
 
 float SdBeard(Vec2 p) {
-    const float chin = SdEllipse(p, {94, 86}, {21, 23});
-    const float point = SdCapsule(p, {94.5f, 94}, BeardPoint, 13.5f, 3);
-    const float nearCheek = SdEllipse(p, {80.5f, 64}, {6.5f, 11});
-    const float farCheek = SdEllipse(p, {106.5f, 63}, {4, 9});
+    const float chin = SdEllipse(p, {94, 88}, {22, 23});
+    const float point = SdCapsule(p, {94.5f, 96}, BeardPoint, 13.5f, 3);
+    const float nearCheek = SdEllipse(p, {79.5f, 66.5f}, {7, 11.5f});
+    const float farCheek = SdEllipse(p, {108, 65.5f}, {4.2f, 9.5f});
     return SmoothUnion(SmoothUnion(chin, point, 6), std::min(nearCheek, farCheek), 7);
 }
 
@@ -96,7 +98,7 @@ void PaintBeard(Canvas& canvas) {
         const float hair = SdWhiteHair(p);
         if (hair < 1) {
             // Where it grows from the cheeks the beard thins into the skin.
-            const float softness = Mix(1.6f, 0.5f, SmoothStep(60, 72, p.y));
+            const float softness = Mix(1.6f, 0.5f, SmoothStep(62, 75, p.y));
             Lay(value, ShadeBeard(p) + 0.03f * StrokeNoise(p, Flow(p), 4, 0.5f, 52u), Coverage(hair, softness));
         }
     });

@@ -54,7 +54,7 @@ float CoatHeight(Vec2 p) {
 
 // The collar stands up round the neck behind the beard: highest at the
 // sides of the neck, flaring out into the shoulders.
-float CollarTop(float x) { return 71 + 0.006f * (x - CollarCentre) * (x - CollarCentre); }
+float CollarTop(float x) { return 73 + 0.006f * (x - CollarCentre) * (x - CollarCentre); }
 float CollarBottom(float x) { return 99 + 0.012f * (x - CollarCentre) * (x - CollarCentre); }
 
 float SdCollar(Vec2 p) {

@@ -13,9 +13,11 @@ namespace painter {
 
 namespace {
 
-// Head units are pixels: x toward the sitter's left, y down, z out of his
-// face. HeadCentre is where the skull's centre shows in the picture.
-constexpr Vec2 HeadCentre{90, 48.5f};
+// Head units: x toward the sitter's left, y down, z out of his face;
+// HeadScale pixels each. HeadCentre is where the skull's centre shows in
+// the picture.
+constexpr Vec2 HeadCentre{90, 49.5f};
+constexpr float HeadScale = 1.12f;
 constexpr float Turn = 0.42f;  // radians the face turns toward the viewer's right
 constexpr float Bow = 0.13f;  // radians he bends his head toward the book
 
@@ -40,7 +42,7 @@ Vec3 ToHead(Vec3 p) {
     const float c = std::cos(Turn), s = std::sin(Turn);
     const float x = p.x * c - p.z * s, z = p.x * s + p.z * c;
     const float cb = std::cos(Bow), sb = std::sin(Bow);
-    return {x, p.y * cb - z * sb, p.y * sb + z * cb};
+    return Vec3{x, p.y * cb - z * sb, p.y * sb + z * cb} * (1 / HeadScale);
 }
 
 // The lids close over the eyeball but for an almond-shaped opening.
@@ -103,7 +105,8 @@ Hit HeadAt(Vec3 p) {
     for (const Vec3& eye : {NearEye, FarEye}) {
         hit = Closer(hit, {SdSphere(q, eye, EyeRadius), Surface::Eye});
     }
-    return hit;
+    // Back from head units to pixels.
+    return {hit.distance * HeadScale, hit.surface};
 }
 
 float HeadDistance(Vec3 p) { return HeadAt(p).distance; }
@@ -188,7 +191,8 @@ float ShadeHead(Vec3 p, Surface surface) {
 
 }  // namespace
 
-Vec2 HeadPoint(Vec3 head) {
+Vec2 HeadPoint(Vec3 point) {
+    const Vec3 head = point * HeadScale;
     const float cb = std::cos(Bow), sb = std::sin(Bow);
     const float y = head.y * cb + head.z * sb, z = head.z * cb - head.y * sb;
     const float c = std::cos(Turn), s = std::sin(Turn);
@@ -196,7 +200,7 @@ Vec2 HeadPoint(Vec3 head) {
 }
 
 void PaintHead(Canvas& canvas) {
-    canvas.ForEach({60, 12, 122, 84}, [](Vec2 point, float& value) {
+    canvas.ForEach({56, 6, 126, 88}, [](Vec2 point, float& value) {
         // March from in front of the head back into the picture.
         Vec3 p{point.x - HeadCentre.x, point.y - HeadCentre.y, 40};
         for (int i = 0; i < 120 && p.z > -40; ++i) {
