@@ -16,8 +16,8 @@ constexpr float BeardAxis = 96;
 constexpr Vec2 BeardPoint{97, 115};
 
 float SdMoustache(Vec2 p) {
-    static const Vec2 nearRoot = HeadPoint({-0.6f, 11.4f, 19.6f}), nearEnd = HeadPoint({-10, 15.5f, 12.5f});
-    static const Vec2 farRoot = HeadPoint({1, 11.4f, 19.6f}), farEnd = HeadPoint({7.5f, 15, 13.5f});
+    static const Vec2 nearRoot = HeadPoint({-0.6f, 11.4f, 19.6f}), nearEnd = HeadPoint({-10, 18, 12});
+    static const Vec2 farRoot = HeadPoint({1, 11.4f, 19.6f}), farEnd = HeadPoint({7.5f, 17.5f, 13});
     const float nearSide = SdCapsule(p, nearRoot, nearEnd, 2.4f, 1.4f);
     const float farSide = SdCapsule(p, farRoot, farEnd, 1.9f, 1.2f);
     return std::min(nearSide, farSide);
