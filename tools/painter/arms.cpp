@@ -129,7 +129,7 @@ void PaintArms(Canvas& canvas) {
         const Vec2 shadowed = p - Vec2{2.0f, -0.4f};
         const float shadow = std::max(std::max(HandCoverage(NearHand, shadowed), HandCoverage(FarHand, shadowed)),
                                       Coverage(std::min(SdSleeve(NearSleeve, shadowed), SdSleeve(FarSleeve, shadowed)), 1.5f));
-        value *= 1 - 0.45f * shadow;
+        value *= 1 - 0.6f * shadow;
         for (const Sleeve* sleeve : {&NearSleeve, &FarSleeve}) {
             const float d = SdSleeve(*sleeve, p);
             if (d < 1) {

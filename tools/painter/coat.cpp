@@ -88,7 +88,7 @@ float ShadeLapel(Vec2 p) {
     float value = Shade(normal, {0.26f, 0.25f, 0.1f});
     value += 0.05f * StrokeNoise(p, {0.1f, 0.99f}, 2.5f, 0.35f, 24u);
     // The beard shades the fur below it.
-    return value * (1 - 0.45f * Coverage(SdBeard(p - Vec2{2.5f, 3.5f}), 3));
+    return value * (1 - 0.6f * Coverage(SdBeard(p - Vec2{2.5f, 3.5f}), 3));
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ void PaintCoat(Canvas& canvas) {
             shade *= Mix(1.0f, 0.5f, SmoothStep(10, 95, Length(p - Vec2{72, 100})));
             shade += 0.02f * StrokeNoise(p, {0.15f, 0.99f}, 10, 1.4f, 23u);
             // The beard shades the chest below it.
-            shade *= 1 - 0.45f * Coverage(SdBeard(p - Vec2{2.5f, 3.5f}), 3);
+            shade *= 1 - 0.6f * Coverage(SdBeard(p - Vec2{2.5f, 3.5f}), 3);
             Lay(value, shade, Coverage(coat, 1.2f));
         }
         const float lapel = SdLapels(p);
