@@ -76,8 +76,11 @@ float HandHeight(Vec2 q) {
     }
     // The creases are shallow: the fingers lie close together.
     height = std::max(height, 0.85f * Dome(fingers, 1.8f, 2.2f));
-    // Knuckles stand up a little across the back of the hand.
-    height += 0.35f * std::exp(-(q.x - 11.5f) * (q.x - 11.5f) / 1.5f) * SmoothStep(0, 1, height);
+    // A knuckle stands up at the root of each finger.
+    for (const Finger& finger : Fingers) {
+        const Vec2 knuckle{11.8f - 0.3f * std::abs(finger.across), finger.across};
+        height += 0.8f * std::exp(-Dot(q - knuckle, q - knuckle) / 1.6f);
+    }
     // The thumb lies along the side toward the book's far edge.
     const float thumb = SdCapsule(q, {3.5f, -4.8f}, {12.5f, -7.0f}, 2.1f, 1.5f);
     height = std::max(height, Dome(thumb, 1.8f, 2.4f));
@@ -95,6 +98,8 @@ float ShadeHand(const Hand& hand, Vec2 p) {
     const Vec2 turned = Rotate({local.x, local.y * hand.mirror}, hand.angle);
     const Vec3 normal = Normalize({turned.x, turned.y, local.z});
     float value = Shade(normal, {1.1f, 0.15f, 0.06f, 0.1f});
+    // The fingers curl down to the ledge, their ends turning from the light.
+    value *= Mix(1.0f, 0.72f, SmoothStep(15, 22, ToHand(hand, p).x));
     return value + 0.02f * Fbm(p * 1.4f, 2, 81u);
 }
 
