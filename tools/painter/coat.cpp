@@ -68,9 +68,11 @@ float ShadeCollar(Vec2 p) {
     const float across = Clamp01(std::abs(p.x - CollarCentre) / (CollarHalfWidth + 6));
     const float nx = (p.x > CollarCentre ? 1 : -1) * across;
     const Vec3 normal = Normalize({nx, -0.1f, std::sqrt(1 - nx * nx)});
-    float value = Shade(normal, {0.36f, 0.12f, 0.12f, 0.04f});
+    float value = Shade(normal, {0.44f, 0.1f, 0.2f, 0.04f});
     const float belowTop = p.y - CollarTop(p.x);
-    value += 0.16f * (1 - SmoothStep(0.3f, 1.8f, belowTop)) * Clamp01(1.1f - nx);
+    value += 0.22f * (1 - SmoothStep(0.3f, 1.8f, belowTop)) * Clamp01(1.1f - nx);
+    // Its outer edge turns away into shadow, setting it off from the coat.
+    value *= 1 - 0.5f * SmoothStep(-2.5f, 0, SdCollar(p));
     // The seam where it is sewn to the coat.
     value *= 1 - 0.35f * std::exp(-(CollarBottom(p.x) - 1.5f - p.y) * (CollarBottom(p.x) - 1.5f - p.y) / 1.5f);
     // The beard shades it.
