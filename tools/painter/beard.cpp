@@ -1,5 +1,5 @@
-// The full white beard, the moustache, the hair below the cap and the
-// brows: a shaded mass, then many thin strands walked along its flow.
+// The full white beard, the moustache and the brows: a shaded mass in
+// locks, then many thin strands walked along its flow.
 #include <cmath>
 
 #include "tools/painter/light.h"

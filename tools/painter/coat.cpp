@@ -1,5 +1,6 @@
-// The dark high-collared coat: broad shoulders, soft folds, and the
-// standing collar the beard falls over.
+// The dark high-collared coat: sloping shoulders, folds hanging from them
+// and dragging toward the elbows, and the standing collar the beard falls
+// over.
 #include <cmath>
 
 #include "tools/painter/light.h"

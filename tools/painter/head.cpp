@@ -180,11 +180,11 @@ float ShadeHead(Vec3 p, Surface surface) {
         case Surface::Skin:
             break;
     }
-    // Weathered skin: darker and warmer over the cheeks and the nose's tip.
+    // Weathered skin, a little darker over the near cheek.
     float albedo = 0.98f + 0.04f * Fbm(picture * 1.3f, 3, 31u);
     albedo -= 0.06f * std::exp(-Dot(Vec2{q.x, q.y} - Vec2{-9, 5}, Vec2{q.x, q.y} - Vec2{-9, 5}) / 12);
-    // The key light comes in low, so the albedo is set for the planes it
-    // strikes square on: those facing the viewer still read light.
+    // The key light strikes few planes square on; an albedo above 1 keeps
+    // those turned half toward it among the lights.
     const float value = Shade(normal, {1.1f * albedo, 0.28f, 0.10f, 0.06f}, lit);
     return value * Mix(0.55f, 1.0f, open);
 }
