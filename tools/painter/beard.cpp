@@ -90,7 +90,9 @@ float SdBeard(Vec2 p) {
     const float point = SdCapsule(p, {94.5f, 96}, BeardPoint, 13.5f, 3);
     const float nearCheek = SdEllipse(p, {79.5f, 66.5f}, {7, 11.5f});
     const float farCheek = SdEllipse(p, {108, 65.5f}, {4.2f, 9.5f});
-    return SmoothUnion(SmoothUnion(chin, point, 6), std::min(nearCheek, farCheek), 7);
+    // Where it grows from the cheeks its edge is ragged.
+    const float ragged = 0.6f * Fbm(p * 0.6f, 2, 54u) * SmoothStep(76, 62, p.y);
+    return SmoothUnion(SmoothUnion(chin, point, 6), std::min(nearCheek, farCheek), 7) + ragged;
 }
 
 void PaintBeard(Canvas& canvas) {
