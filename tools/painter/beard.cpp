@@ -1,5 +1,6 @@
-// The full white beard, the moustache and the brows: a shaded mass in
-// locks, then many thin strands walked along its flow.
+// The full white beard, the moustache, the hair below the cap and the
+// brows: a shaded mass in locks, then many thin strands walked along its
+// flow.
 #include <cmath>
 
 #include "tools/painter/light.h"
@@ -83,6 +84,20 @@ void LayBrow(Canvas& canvas, Prng& random, Vec2 from, Vec2 to, int hairs) {
     }
 }
 
+// White hair combed back and down from under the back of the cap.
+void LayBackHair(Canvas& canvas, Prng& random, int hairs) {
+    for (int i = 0; i < hairs; ++i) {
+        Vec2 p = HeadPoint({random.Between(-19, -16.5f), random.Between(-13, -11), random.Between(-12, -3)});
+        const int steps = static_cast<int>(random.Between(5, 14));
+        const float value = random.Between(0.6f, 1.0f);
+        for (int step = 0; step < steps; ++step) {
+            const Vec2 next = p + Vec2{random.Between(-0.55f, 0.05f), 1};
+            LayStroke(canvas, p, next, 0.4f, value * (1 - 0.03f * static_cast<float>(step)), 0.45f);
+            p = next;
+        }
+    }
+}
+
 }  // namespace
 
 float SdBeard(Vec2 p) {
@@ -114,6 +129,7 @@ void PaintBeard(Canvas& canvas) {
         const float tone = random.Between(-0.22f, 0.12f);
         WalkStrand(canvas, start, steps, tone, random.Between(0.3f, 0.55f));
     }
+    LayBackHair(canvas, random, 60);
     LayBrow(canvas, random, HeadPoint({-11.5f, -6.8f, 14.5f}), HeadPoint({-2.5f, -7.6f, 18.5f}), 34);
     LayBrow(canvas, random, HeadPoint({2.5f, -7.6f, 18.5f}), HeadPoint({11, -7, 14.5f}), 20);
 }

@@ -94,7 +94,7 @@ float SdCap(Vec3 q) {
 
 // White hair at the back of the head, below the cap and around the ear.
 float SdHair(Vec3 q) {
-    const float back = SdEllipsoid(q, {-12, -7.5f, -11}, {7, 8.5f, 9});
+    const float back = SdEllipsoid(q, {-14, -6, -8}, {6.5f, 9, 10});
     return back;
 }
 
@@ -174,8 +174,9 @@ float ShadeHead(Vec3 p, Surface surface) {
             return value + 0.012f * StrokeNoise(picture, {0.98f, 0.2f}, 5, 1, 42u);
         }
         case Surface::Hair: {
-            const float value = Shade(normal, {0.8f, 0.25f, 0.12f}, lit) * open;
-            return value + 0.1f * StrokeNoise(picture, {0.3f, 0.95f}, 4, 0.4f, 32u);
+            // Combed back and down in fine white strands, greyer than the skin.
+            const float value = Shade(normal, {0.72f, 0.25f, 0.12f}, lit) * open;
+            return value * (1 + 0.35f * StrokeNoise(picture, {-0.35f, 0.94f}, 3, 0.3f, 32u));
         }
         case Surface::Skin:
             break;
