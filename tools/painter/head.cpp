@@ -79,6 +79,11 @@ float SdSkin(Vec3 q) {
     // The ear stands a little off the side of the head, hollowed inside.
     const float ear = SdEllipsoid(q, {-18.6f, 1.5f, -1.5f}, {2.4f, 6.4f, 4.2f});
     d = SmoothUnion(d, SmoothSubtraction(ear, SdEllipsoid(q, {-20.6f, 2, -1.2f}, {1.4f, 4.2f, 2.6f}), 0.8f), 1.2f);
+    // Crow's feet at the outer corner of the near eye.
+    for (const Vec3& end : {Vec3{-13.6f, -3.2f, 10.5f}, Vec3{-13.8f, -0.8f, 10.5f}, Vec3{-13.2f, 1.4f, 10.8f}}) {
+        const float crease = SdCapsule(q, NearEye + Vec3{-3.4f, 0.1f, -1.2f}, end, 0, 0);
+        d += 0.5f * std::exp(-crease * crease / 0.25f);
+    }
     // Furrows across the forehead.
     const float forehead = SmoothStep(-9, -11, q.y) * SmoothStep(-16, -13, q.y) * SmoothStep(4, 12, q.z);
     return d + 0.2f * forehead * std::sin(q.y * 2.4f + 0.02f * q.x * q.x);
