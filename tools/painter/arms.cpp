@@ -111,8 +111,8 @@ float SdSleeve(const Sleeve& sleeve, Vec2 p) {
 float SleeveHeight(const Sleeve& sleeve, Vec2 p) {
     const Vec2 along = (sleeve.wrist - sleeve.elbow) * (1 / Length(sleeve.wrist - sleeve.elbow));
     const float fromElbow = Dot(p - sleeve.elbow, along);
-    const float creases = std::sin(fromElbow * 0.7f + 3.5f * ValueNoise(p * 0.12f, 83u));
-    return Dome(SdSleeve(sleeve, p), 6, 6) + 0.55f * creases * SmoothStep(0, 4, -SdSleeve(sleeve, p));
+    const float creases = std::sin(fromElbow * 0.55f + 3.5f * ValueNoise(p * 0.12f, 83u));
+    return Dome(SdSleeve(sleeve, p), 6, 6) + 1.1f * creases * SmoothStep(0, 4, -SdSleeve(sleeve, p));
 }
 
 float ShadeSleeve(const Sleeve& sleeve, Vec2 p) {
