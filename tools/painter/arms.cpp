@@ -62,7 +62,12 @@ float SdFinger(Vec2 q, const Finger& finger) {
 // of its own, with shallow creases where neighbours meet.
 float HandHeight(Vec2 q) {
     const float back = SdEllipse(q, {6.5f, 0.2f}, {7.8f, 5.4f});
-    float height = Dome(back, 3.5f, 3.0f);
+    float height = Dome(back, 6.0f, 5.0f);
+    // Tendons run from the wrist to each knuckle under thin old skin.
+    for (const Finger& finger : Fingers) {
+        const float tendon = SdCapsule(q, {1.5f, 0.3f * finger.across}, {11.5f, finger.across}, 0, 0);
+        height += 0.35f * std::exp(-tendon * tendon / 0.35f) * SmoothStep(0, 1.5f, -back);
+    }
     float fingers = 1e9f;
     for (const Finger& finger : Fingers) {
         const float d = SdFinger(q, finger);
@@ -71,8 +76,11 @@ float HandHeight(Vec2 q) {
     }
     // The creases are shallow: the fingers lie close together.
     height = std::max(height, 0.85f * Dome(fingers, 1.8f, 2.2f));
-    // Knuckles stand up a little across the back of the hand.
-    height += 0.35f * std::exp(-(q.x - 11.5f) * (q.x - 11.5f) / 1.5f) * SmoothStep(0, 1, height);
+    // A knuckle stands up at the root of each finger.
+    for (const Finger& finger : Fingers) {
+        const Vec2 knuckle{11.8f - 0.3f * std::abs(finger.across), finger.across};
+        height += 0.8f * std::exp(-Dot(q - knuckle, q - knuckle) / 1.6f);
+    }
     // The thumb lies along the side toward the book's far edge.
     const float thumb = SdCapsule(q, {3.5f, -4.8f}, {12.5f, -7.0f}, 2.1f, 1.5f);
     height = std::max(height, Dome(thumb, 1.8f, 2.4f));
@@ -89,7 +97,9 @@ float ShadeHand(const Hand& hand, Vec2 p) {
     // Back from the hand's frame to the picture's.
     const Vec2 turned = Rotate({local.x, local.y * hand.mirror}, hand.angle);
     const Vec3 normal = Normalize({turned.x, turned.y, local.z});
-    float value = Shade(normal, {0.92f, 0.26f, 0.06f, 0.04f});
+    float value = Shade(normal, {1.1f, 0.15f, 0.06f, 0.1f});
+    // The fingers curl down to the ledge, their ends turning from the light.
+    value *= Mix(1.0f, 0.72f, SmoothStep(15, 22, ToHand(hand, p).x));
     return value + 0.02f * Fbm(p * 1.4f, 2, 81u);
 }
 
@@ -101,8 +111,8 @@ float SdSleeve(const Sleeve& sleeve, Vec2 p) {
 float SleeveHeight(const Sleeve& sleeve, Vec2 p) {
     const Vec2 along = (sleeve.wrist - sleeve.elbow) * (1 / Length(sleeve.wrist - sleeve.elbow));
     const float fromElbow = Dot(p - sleeve.elbow, along);
-    const float creases = std::sin(fromElbow * 0.7f + 3.5f * ValueNoise(p * 0.12f, 83u));
-    return Dome(SdSleeve(sleeve, p), 6, 6) + 0.55f * creases * SmoothStep(0, 4, -SdSleeve(sleeve, p));
+    const float creases = std::sin(fromElbow * 0.55f + 3.5f * ValueNoise(p * 0.12f, 83u));
+    return Dome(SdSleeve(sleeve, p), 6, 6) + 1.1f * creases * SmoothStep(0, 4, -SdSleeve(sleeve, p));
 }
 
 float ShadeSleeve(const Sleeve& sleeve, Vec2 p) {
@@ -124,7 +134,7 @@ void PaintArms(Canvas& canvas) {
         const Vec2 shadowed = p - Vec2{2.0f, -0.4f};
         const float shadow = std::max(std::max(HandCoverage(NearHand, shadowed), HandCoverage(FarHand, shadowed)),
                                       Coverage(std::min(SdSleeve(NearSleeve, shadowed), SdSleeve(FarSleeve, shadowed)), 1.5f));
-        value *= 1 - 0.45f * shadow;
+        value *= 1 - 0.6f * shadow;
         for (const Sleeve* sleeve : {&NearSleeve, &FarSleeve}) {
             const float d = SdSleeve(*sleeve, p);
             if (d < 1) {

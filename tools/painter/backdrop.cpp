@@ -35,8 +35,8 @@ void PaintBackdrop(Canvas& canvas) {
         // Light falls off from the upper left across the wall; a glow
         // behind the sitter's shadowed side sets his outline off.
         const float fromLight = Length(p - Vec2{20, 10}) / 200;
-        float wall = Mix(0.13f, 0.015f, Clamp01(fromLight));
-        wall += 0.09f * std::exp(-Dot(p - Vec2{136, 62}, p - Vec2{136, 62}) / (2 * 38 * 38));
+        float wall = Mix(0.075f, 0.0f, Clamp01(fromLight));
+        wall += 0.065f * std::exp(-Dot(p - Vec2{148, 74}, p - Vec2{148, 74}) / (2 * 36 * 36));
         // Diagonal strokes of a broad brush.
         wall += 0.014f * StrokeNoise(p, Vec2{0.8f, 0.6f}, 9, 1.6f, 11u);
         wall += 0.012f * Fbm(p * 0.35f, 3, 12u);
@@ -48,7 +48,7 @@ void PaintBackdrop(Canvas& canvas) {
             const float reveal = Coverage(window, 1.2f);
             const float glass = Coverage(window + 2.2f, 0.8f);
             const float bars = Coverage(SdGlazingBars(p), 0.5f) * glass;
-            const float sky = 0.07f + 0.05f * SmoothStep(WindowSill, 30, p.y);
+            const float sky = 0.05f + 0.04f * SmoothStep(WindowSill, 30, p.y);
             wall -= 0.03f * (reveal - glass);
             wall += sky * glass - 0.06f * bars;
         }

@@ -1,5 +1,6 @@
 // The full white beard, the moustache, the hair below the cap and the
-// brows: a shaded mass, then many thin strands walked along its flow.
+// brows: a shaded mass in locks, then many thin strands walked along its
+// flow.
 #include <cmath>
 
 #include "tools/painter/light.h"
@@ -13,11 +14,13 @@ namespace painter {
 namespace {
 
 constexpr float BeardAxis = 96;
-constexpr Vec2 BeardPoint{97.5f, 116};
+constexpr Vec2 BeardPoint{97, 115};
 
 float SdMoustache(Vec2 p) {
-    const float nearSide = SdCapsule(p, {103, 66}, {92, 71}, 2.4f, 1.4f);
-    const float farSide = SdCapsule(p, {105, 66}, {109.5f, 70}, 1.8f, 1.2f);
+    static const Vec2 nearRoot = HeadPoint({-0.6f, 11.4f, 19.6f}), nearEnd = HeadPoint({-10, 18, 12});
+    static const Vec2 farRoot = HeadPoint({1, 11.4f, 19.6f}), farEnd = HeadPoint({7.5f, 17.5f, 13});
+    const float nearSide = SdCapsule(p, nearRoot, nearEnd, 2.4f, 1.4f);
+    const float farSide = SdCapsule(p, farRoot, farEnd, 1.9f, 1.2f);
     return std::min(nearSide, farSide);
 }
 
@@ -25,7 +28,11 @@ float SdWhiteHair(Vec2 p) { return SmoothUnion(SdBeard(p), SdMoustache(p), 2); }
 
 // One broad rounded mass, its edges rolled over where the hair ends.
 float BeardHeight(Vec2 p) {
-    return Dome(SdEllipse(p, {95, 84}, {25, 34}), 22, 13) + Dome(SdWhiteHair(p), 4, 3);
+    // Locks of hair run down it, drawing together toward the point.
+    const float gather = SmoothStep(68, 116, p.y);
+    const float across = (p.x - Mix(BeardAxis, BeardPoint.x, gather)) / Mix(1.0f, 0.4f, gather);
+    const float locks = std::sin(across * 0.5f + 3.0f * ValueNoise(p * 0.06f, 53u)) * SmoothStep(66, 76, p.y);
+    return Dome(SdEllipse(p, {95, 86}, {25, 33}), 22, 13) + Dome(SdWhiteHair(p), 4, 3) + 0.45f * locks;
 }
 
 float ShadeBeard(Vec2 p) {
@@ -33,7 +40,11 @@ float ShadeBeard(Vec2 p) {
     // The moustache hangs over the beard and shades it a little below.
     const float underMoustache =
         Coverage(SdMoustache(p - Vec2{0.4f, 1.6f}), 1.0f) * (1 - Coverage(SdMoustache(p), 0.5f));
-    return Shade(normal, {1.05f, 0.30f, 0.10f}) * (1 - 0.15f * underMoustache);
+    // The light falls off down the beard, away from the face.
+    const float falloff = Mix(1.0f, 0.75f, SmoothStep(72, 116, p.y));
+    // The nose throws its shadow down and to the right onto the moustache.
+    const float underNose = Coverage(SdEllipse(p, HeadPoint({1.2f, 11.5f, 20}), {2.6f, 1.5f}), 1.2f);
+    return Shade(normal, {1.06f, 0.22f, 0.10f}) * falloff * (1 - 0.3f * underMoustache) * (1 - 0.45f * underNose);
 }
 
 // Which way the hair lies: fanning out from the chin, gathering to the
@@ -43,7 +54,7 @@ Vec2 Flow(Vec2 p) {
     float x = Mix((p.x - BeardAxis) * 0.045f, (BeardPoint.x - p.x) * 0.06f, gather);
     x += 0.45f * ValueNoise(p * 0.12f, 51u);
     if (SdMoustache(p) < 1) {
-        x = p.x < 104 ? -1.6f : 1.4f;
+        x = p.x < 100 ? -1.6f : 1.4f;
     }
     return Vec2{x, 1} * (1 / Length({x, 1}));
 }
@@ -69,18 +80,34 @@ void LayBrow(Canvas& canvas, Prng& random, Vec2 from, Vec2 to, int hairs) {
         const float t = random.Uniform();
         const Vec2 root = Mix(from, to, t) + Vec2{0, random.Between(-0.5f, 0.5f)};
         const Vec2 tip = root + Vec2{random.Between(1.2f, 2.4f) * (to.x > from.x ? 1.0f : -1.0f), random.Between(-0.9f, 0.1f)};
-        LayStroke(canvas, root, tip, 0.4f, random.Between(0.55f, 0.8f) * (1.1f - 0.3f * t), 0.55f);
+        LayStroke(canvas, root, tip, 0.55f, random.Between(0.45f, 0.75f) * (1.05f - 0.4f * t), 0.7f);
+    }
+}
+
+// White hair combed back and down from under the back of the cap.
+void LayBackHair(Canvas& canvas, Prng& random, int hairs) {
+    for (int i = 0; i < hairs; ++i) {
+        Vec2 p = HeadPoint({random.Between(-19, -16.5f), random.Between(-13, -11), random.Between(-12, -3)});
+        const int steps = static_cast<int>(random.Between(5, 14));
+        const float value = random.Between(0.6f, 1.0f);
+        for (int step = 0; step < steps; ++step) {
+            const Vec2 next = p + Vec2{random.Between(-0.55f, 0.05f), 1};
+            LayStroke(canvas, p, next, 0.4f, value * (1 - 0.03f * static_cast<float>(step)), 0.45f);
+            p = next;
+        }
     }
 }
 
 }  // namespace
 
 float SdBeard(Vec2 p) {
-    const float chin = SdEllipse(p, {95, 87}, {20, 22});
-    const float point = SdCapsule(p, {95, 94}, BeardPoint, 13, 3);
-    const float nearCheek = SdEllipse(p, {80.5f, 69}, {6, 10.5f});
-    const float farCheek = SdEllipse(p, {107.5f, 68}, {3.8f, 8.5f});
-    return SmoothUnion(SmoothUnion(chin, point, 6), SmoothUnion(nearCheek, farCheek, 20), 9);
+    const float chin = SdEllipse(p, {94, 88}, {22, 23});
+    const float point = SdCapsule(p, {94.5f, 96}, BeardPoint, 13.5f, 3);
+    const float nearCheek = SdEllipse(p, {79.5f, 66.5f}, {7, 11.5f});
+    const float farCheek = SdEllipse(p, {108, 65.5f}, {4.2f, 9.5f});
+    // Where it grows from the cheeks its edge is ragged.
+    const float ragged = 0.6f * Fbm(p * 0.6f, 2, 54u) * SmoothStep(76, 62, p.y);
+    return SmoothUnion(SmoothUnion(chin, point, 6), std::min(nearCheek, farCheek), 7) + ragged;
 }
 
 void PaintBeard(Canvas& canvas) {
@@ -88,7 +115,7 @@ void PaintBeard(Canvas& canvas) {
         const float hair = SdWhiteHair(p);
         if (hair < 1) {
             // Where it grows from the cheeks the beard thins into the skin.
-            const float softness = Mix(1.6f, 0.5f, SmoothStep(60, 72, p.y));
+            const float softness = Mix(1.6f, 0.5f, SmoothStep(62, 75, p.y));
             Lay(value, ShadeBeard(p) + 0.03f * StrokeNoise(p, Flow(p), 4, 0.5f, 52u), Coverage(hair, softness));
         }
     });
@@ -102,8 +129,9 @@ void PaintBeard(Canvas& canvas) {
         const float tone = random.Between(-0.22f, 0.12f);
         WalkStrand(canvas, start, steps, tone, random.Between(0.3f, 0.55f));
     }
-    LayBrow(canvas, random, {87, 47.3f}, {96, 46.4f}, 26);
-    LayBrow(canvas, random, {103.5f, 46.6f}, {108.5f, 47.4f}, 14);
+    LayBackHair(canvas, random, 60);
+    LayBrow(canvas, random, HeadPoint({-11.5f, -6.8f, 14.5f}), HeadPoint({-2.5f, -7.6f, 18.5f}), 34);
+    LayBrow(canvas, random, HeadPoint({2.5f, -7.6f, 18.5f}), HeadPoint({11, -7, 14.5f}), 20);
 }
 
 }  // namespace painter

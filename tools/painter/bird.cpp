@@ -110,7 +110,7 @@ void PaintBird(Canvas& canvas, const Stage& stage) {
             const float distance = SdPolygon(p, corners);
             if (distance < 0.5f) {
                 // A fold line darkens each facet's edge a little.
-                const float fold = 1 - 0.18f * SmoothStep(-0.45f, 0, distance);
+                const float fold = 1 - 0.3f * SmoothStep(-0.45f, 0, distance);
                 Lay(value, tone * fold, Coverage(distance, 0.25f));
             }
         });

@@ -23,7 +23,7 @@ constexpr float PageWidth = 46;
 constexpr float OpenBlockTop = 4.5f;
 
 constexpr Material Leather{0.36f, 0.22f, 0.05f, 0.06f};
-constexpr Material Paper{0.84f, 0.42f, 0, 0};
+constexpr Material Paper{1.02f, 0.4f, 0, 0};
 
 float LeatherGrain(Vec2 p) { return 0.03f * Fbm(p * 0.9f, 3, 71u); }
 

@@ -1,5 +1,6 @@
-// The dark high-collared coat: broad shoulders, soft folds, and the
-// standing collar the beard falls over.
+// The dark high-collared coat: sloping shoulders, folds hanging from them
+// and dragging toward the elbows, and the standing collar the beard falls
+// over.
 #include <cmath>
 
 #include "tools/painter/light.h"
@@ -12,44 +13,71 @@ namespace painter {
 namespace {
 
 constexpr float CollarCentre = 94;
-constexpr float CollarHalfWidth = 26;
+constexpr float CollarHalfWidth = 29;
 
 float SdCoat(Vec2 p) {
-    const float torso = SdEllipse(p, {93, 205}, {80, 108});
-    // The sitter's right shoulder (the viewer's left) is the nearer, so
-    // the shoulders' middle lies left of the neck.
-    const float shoulders = SdEllipse(p, {91, 124}, {70, 27});
+    const float torso = SdEllipse(p, {93, 205}, {78, 106});
+    // The shoulders slope from the neck; the sitter's right shoulder (the
+    // viewer's left) is the nearer, so it reaches further out.
+    const float shoulders = std::min(SdCapsule(p, {90, 101}, {36, 121}, 13, 12), SdCapsule(p, {98, 101}, {152, 119}, 13, 11));
     // The upper arms hang from the shoulders to the elbows on the ledge.
-    const float arms = std::min(SdCapsule(p, {30, 118}, {16, 151}, 12, 10), SdCapsule(p, {154, 118}, {170, 150}, 11, 9.5f));
-    return SmoothUnion(SmoothUnion(torso, shoulders, 14), arms, 8);
+    const float arms = std::min(SdCapsule(p, {33, 122}, {16, 151}, 12, 10), SdCapsule(p, {153, 120}, {170, 150}, 11, 9.5f));
+    return SmoothUnion(SmoothUnion(torso, shoulders, 10), arms, 8);
 }
+
+// A fold of the cloth: a soft ridge (rise > 0) or crease (rise < 0) along
+// a line from a to b.
+struct Fold {
+    Vec2 a, b;
+    float width, rise;
+};
+
+// The cloth hangs from the shoulders and drags toward the elbows resting
+// on the ledge; the chest falls in long folds either side of the facings.
+constexpr Fold Folds[] = {
+    {{42, 104}, {22, 146}, 4.0f, 2.6f},   {{53, 107}, {36, 148}, 3.0f, -2.2f},
+    {{64, 103}, {58, 150}, 3.5f, 2.4f},   {{55, 118}, {48, 150}, 2.5f, -1.6f},
+    {{30, 128}, {54, 122}, 2.5f, -1.5f},  {{124, 103}, {130, 150}, 3.5f, 2.2f},
+    {{138, 105}, {154, 148}, 3.0f, -2.4f}, {{150, 106}, {168, 144}, 3.5f, 2.4f},
+    {{160, 130}, {140, 124}, 2.5f, -1.4f}, {{86, 106}, {84, 150}, 3.0f, -1.2f},
+    {{104, 106}, {106, 150}, 3.0f, -1.2f},
+};
 
 float CoatHeight(Vec2 p) {
-    const float base = Dome(SdCoat(p), 34, 26);
-    // Soft vertical folds that wander a little.
-    const float folds = std::sin(p.x * 0.33f + 2.5f * Fbm(p * 0.04f, 2, 21u)) *
-                        SmoothStep(108, 140, p.y);
-    return base + 1.4f * folds;
+    float height = Dome(SdCoat(p), 34, 26);
+    for (const Fold& fold : Folds) {
+        const float d = SdCapsule(p, fold.a, fold.b, 0, 0);
+        height += fold.rise * std::exp(-d * d / (fold.width * fold.width));
+    }
+    // Small creases that wander across the big folds.
+    return height + 0.5f * std::sin(p.x * 0.45f + 3.0f * Fbm(p * 0.05f, 2, 21u)) * SmoothStep(104, 124, p.y);
 }
 
-// The collar stands highest at the sides of the neck, where it turns back.
-float CollarTop(float x) { return 84 - 0.012f * (x - CollarCentre) * (x - CollarCentre); }
-float CollarBottom(float x) { return 100 + 0.01f * (x - CollarCentre) * (x - CollarCentre); }
+// The collar stands up round the neck behind the beard: highest at the
+// sides of the neck, flaring out into the shoulders.
+float CollarTop(float x) { return 73 + 0.006f * (x - CollarCentre) * (x - CollarCentre); }
+float CollarBottom(float x) { return 99 + 0.012f * (x - CollarCentre) * (x - CollarCentre); }
 
 float SdCollar(Vec2 p) {
-    // It flares out toward the shoulders.
-    const float across = std::abs(p.x - CollarCentre) - CollarHalfWidth - 0.45f * std::max(0.0f, p.y - 80);
+    const float across = std::abs(p.x - CollarCentre) - CollarHalfWidth - 0.4f * std::max(0.0f, p.y - 80);
     return SmoothIntersection(across, std::max(CollarTop(p.x) - p.y, p.y - CollarBottom(p.x)), 2.5f);
 }
 
-// A standing band around the neck: shaded as a cylinder.
+// A standing band around the neck: shaded as a cylinder, its rolled top
+// edge catching the light.
 float ShadeCollar(Vec2 p) {
-    const float across = Clamp01(std::abs(p.x - CollarCentre) / (CollarHalfWidth + 4));
+    const float across = Clamp01(std::abs(p.x - CollarCentre) / (CollarHalfWidth + 6));
     const float nx = (p.x > CollarCentre ? 1 : -1) * across;
-    const Vec3 normal = Normalize({nx, -0.2f, std::sqrt(1 - nx * nx)});
-    float value = Shade(normal, {0.23f, 0.2f, 0.15f});
-    // The turned-over top edge catches the light.
-    value += 0.12f * (1 - SmoothStep(0.3f, 1.4f, p.y - CollarTop(p.x))) * Clamp01(1.2f - across);
+    const Vec3 normal = Normalize({nx, -0.1f, std::sqrt(1 - nx * nx)});
+    float value = Shade(normal, {0.44f, 0.1f, 0.2f, 0.04f});
+    const float belowTop = p.y - CollarTop(p.x);
+    value += 0.22f * (1 - SmoothStep(0.3f, 1.8f, belowTop)) * Clamp01(1.1f - nx);
+    // Its outer edge turns away into shadow, setting it off from the coat.
+    value *= 1 - 0.5f * SmoothStep(-2.5f, 0, SdCollar(p));
+    // The seam where it is sewn to the coat.
+    value *= 1 - 0.35f * std::exp(-(CollarBottom(p.x) - 1.5f - p.y) * (CollarBottom(p.x) - 1.5f - p.y) / 1.5f);
+    // The beard shades it.
+    value *= 1 - 0.5f * Coverage(SdBeard(p - Vec2{2.5f, 2.5f}), 3);
     return value + 0.015f * StrokeNoise(p, {0, 1}, 6, 1.2f, 22u);
 }
 
@@ -63,7 +91,7 @@ float ShadeLapel(Vec2 p) {
     float value = Shade(normal, {0.26f, 0.25f, 0.1f});
     value += 0.05f * StrokeNoise(p, {0.1f, 0.99f}, 2.5f, 0.35f, 24u);
     // The beard shades the fur below it.
-    return value * (1 - 0.45f * Coverage(SdBeard(p - Vec2{2.5f, 3.5f}), 3));
+    return value * (1 - 0.6f * Coverage(SdBeard(p - Vec2{2.5f, 3.5f}), 3));
 }
 
 }  // namespace
@@ -73,10 +101,12 @@ void PaintCoat(Canvas& canvas) {
         const float coat = SdCoat(p);
         if (coat < 1.5f) {
             const Vec3 normal = HeightNormal(p, CoatHeight, 0.5f);
-            float shade = Shade(normal, {0.15f, 0.16f, 0.14f});
+            float shade = Shade(normal, {0.24f, 0.07f, 0.12f});
+            // The light thins out away from the sitter's face and hands.
+            shade *= Mix(1.0f, 0.5f, SmoothStep(10, 95, Length(p - Vec2{72, 100})));
             shade += 0.02f * StrokeNoise(p, {0.15f, 0.99f}, 10, 1.4f, 23u);
             // The beard shades the chest below it.
-            shade *= 1 - 0.45f * Coverage(SdBeard(p - Vec2{2.5f, 3.5f}), 3);
+            shade *= 1 - 0.6f * Coverage(SdBeard(p - Vec2{2.5f, 3.5f}), 3);
             Lay(value, shade, Coverage(coat, 1.2f));
         }
         const float lapel = SdLapels(p);

@@ -19,7 +19,7 @@ void FinishSurface(Canvas& canvas) {
         // Cracks darken the paint by a level or two, more in the lights.
         const float crack = 1 - SmoothStep(0.12f, 0.45f, CrackDistance(p, 7.5f, 92u));
         value -= crack * (0.011f + 0.012f * value);
-        const Vec2 fromCentre{(p.x - 97) / 100, (p.y - 86) / 100};
+        const Vec2 fromCentre{(p.x - 95) / 100, (p.y - 96) / 115};
         value *= 1 - 0.6f * SmoothStep(0.4f, 1.25f, Length(fromCentre));
     });
 }

@@ -5,8 +5,8 @@
 
 namespace painter {
 
-float Shade(Vec3 normal, const Material& material) {
-    const float diffuse = std::max(0.0f, Dot(normal, KeyLight));
+float Shade(Vec3 normal, const Material& material, float lit) {
+    const float diffuse = lit * std::max(0.0f, Dot(normal, KeyLight));
     float value = material.albedo * (material.ambient + (1 - material.ambient) * diffuse);
     if (material.rim > 0) {
         // Lit from behind on the far side: edges whose normal points away
@@ -17,7 +17,7 @@ float Shade(Vec3 normal, const Material& material) {
     }
     if (material.gloss > 0) {
         const Vec3 half = Normalize(KeyLight + Vec3{0, 0, 1});
-        value += material.gloss * std::pow(std::max(0.0f, Dot(normal, half)), 24.0f);
+        value += lit * material.gloss * std::pow(std::max(0.0f, Dot(normal, half)), 24.0f);
     }
     return value;
 }

@@ -6,7 +6,7 @@
 namespace painter {
 
 // Unit vector toward the light: up and to the left, in front of the sitter.
-inline const Vec3 KeyLight = Normalize({-0.55f, -0.62f, 0.56f});
+inline const Vec3 KeyLight = Normalize({-0.5f, -0.58f, 0.66f});
 
 struct Material {
     float albedo;        // luminance of the surface under full light
@@ -15,8 +15,9 @@ struct Material {
     float gloss = 0.0f;  // small highlight where the surface faces the light
 };
 
-// Lambert shading of a surface with unit normal `normal`.
-float Shade(Vec3 normal, const Material& material);
+// Lambert shading of a surface with unit normal `normal`; `lit` is the
+// share of the key light that reaches it past whatever casts a shadow.
+float Shade(Vec3 normal, const Material& material, float lit = 1.0f);
 
 // A rounded rise inside a shape: 0 on the outline, `height` at `depth`
 // pixels inside (distance is negative inside).

@@ -18,6 +18,10 @@ void PaintBird(Canvas& canvas, const Stage& stage);
 // Craquelure, canvas grain and the vignette over everything.
 void FinishSurface(Canvas& canvas);
 
+// Where a point of the head, in its own units and frame (x toward the
+// sitter's left, y down, z out of his face), shows in the picture.
+Vec2 HeadPoint(Vec3 head);
+
 // The beard's outline, which also shades the coat below it.
 float SdBeard(Vec2 p);
 

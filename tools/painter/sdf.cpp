@@ -43,6 +43,31 @@ float SdPolygon(Vec2 p, std::span<const Vec2> corners) {
     return sign * std::sqrt(distanceSquared);
 }
 
+float SdSphere(Vec3 p, Vec3 centre, float radius) {
+    const Vec3 q = p - centre;
+    return std::sqrt(Dot(q, q)) - radius;
+}
+
+float SdEllipsoid(Vec3 p, Vec3 centre, Vec3 radii) {
+    const Vec3 q = p - centre;
+    const Vec3 scaled{q.x / radii.x, q.y / radii.y, q.z / radii.z};
+    const Vec3 scaledTwice{scaled.x / radii.x, scaled.y / radii.y, scaled.z / radii.z};
+    const float k0 = std::sqrt(Dot(scaled, scaled));
+    const float k1 = std::sqrt(Dot(scaledTwice, scaledTwice));
+    if (k1 == 0) {
+        return -std::min(radii.x, std::min(radii.y, radii.z));
+    }
+    return k0 * (k0 - 1) / k1;
+}
+
+float SdCapsule(Vec3 p, Vec3 a, Vec3 b, float ra, float rb) {
+    const Vec3 pa = p - a, ba = b - a;
+    const float lengthSquared = Dot(ba, ba);
+    const float h = lengthSquared > 0 ? Clamp01(Dot(pa, ba) / lengthSquared) : 0;
+    const Vec3 off = pa - ba * h;
+    return std::sqrt(Dot(off, off)) - Mix(ra, rb, h);
+}
+
 float SmoothUnion(float a, float b, float k) {
     const float h = Clamp01(0.5f + 0.5f * (b - a) / k);
     return Mix(b, a, h) - k * h * (1 - h);
