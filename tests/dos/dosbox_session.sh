@@ -80,8 +80,8 @@ start_dosbox() {
         session_pids+=("$dosbox_pid")
         for _ in $(seq 100); do
             window=$(xdotool search --pid "$dosbox_pid" --class dosbox 2>/dev/null | head -n1 || true)
-            if [[ -n $window ]]; then
-                xdotool windowfocus "$window"
+            # A window not yet mapped refuses the focus (BadMatch): try again.
+            if [[ -n $window ]] && xdotool windowfocus "$window" 2>/dev/null; then
                 return 0
             fi
             kill -0 "$dosbox_pid" 2>/dev/null || break
