@@ -174,7 +174,12 @@ void PaintArms(Canvas& canvas) {
         for (const Sleeve* sleeve : {&NearSleeve, &FarSleeve}) {
             const float d = SdSleeve(*sleeve, p);
             if (d < 1) {
-                Lay(value, ShadeSleeve(*sleeve, p), Coverage(d, 0.7f));
+                float sleeveValue = ShadeSleeve(*sleeve, p);
+                if (sleeve == &FarSleeve) {
+                    // Light from the wall behind edges the far sleeve.
+                    sleeveValue += 0.12f * BackRim(d, OutwardNormal(p, [](Vec2 q) { return SdSleeve(FarSleeve, q); }));
+                }
+                Lay(value, sleeveValue, Coverage(d, 0.7f));
             }
         }
         for (const Hand* hand : {&NearHand, &FarHand}) {
