@@ -180,9 +180,12 @@ void PaintOpenBook(Canvas& canvas) {
         }
         if (std::abs(page.x) < PageWidth && page.y >= NearDepth && page.y <= FarDepth) {
             const Vec3 normal = ToView({-PageSlope(page.x), 0, 1});
-            float paper = Shade(normal, Paper);
-            // The gutter is deep in shadow.
-            paper *= 0.55f + 0.45f * SmoothStep(0, 4, std::abs(page.x));
+            // Open leaves face the light squarely and throw it back.
+            float paper = Shade(normal, {1.12f, 0.5f});
+            // The gutter is deep in shadow, darkest in the fold where the
+            // leaves meet.
+            paper *= 0.4f + 0.6f * SmoothStep(0, 5, std::abs(page.x));
+            paper *= 1 - 0.5f * std::exp(-page.x * page.x / 0.4f);
             paper -= 0.22f * Text(page.x, page.y) + 0.015f * Fbm(p * 1.5f, 2, 74u);
             value = paper;
             return;
