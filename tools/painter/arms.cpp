@@ -48,14 +48,14 @@ struct Finger {
 // Spaced a little wider than they are thick, so a dark line of shadow
 // parts each from the next even at one pixel across.
 constexpr Finger Fingers[] = {
-    {-3.9f, 10.0f, 1.4f, 0.22f}, {-1.3f, 11.0f, 1.45f, 0.28f}, {1.3f, 10.4f, 1.4f, 0.34f}, {3.8f, 8.4f, 1.25f, 0.42f}};
+    {-3.9f, 9.2f, 1.4f, 0.22f}, {-1.3f, 10.2f, 1.45f, 0.28f}, {1.3f, 9.6f, 1.4f, 0.34f}, {3.8f, 7.8f, 1.25f, 0.42f}};
 
 Vec2 Knuckle(const Finger& finger) { return {12.0f - 0.3f * std::abs(finger.across), finger.across}; }
 
 float SdFinger(Vec2 q, const Finger& finger) {
     const Vec2 knuckle = Knuckle(finger) + Vec2{0.5f, 0};
     // The fingers fan out a little from the knuckles.
-    const float fan = 0.06f * finger.across;
+    const float fan = 0.035f * finger.across;
     const Vec2 middle = knuckle + Rotate({finger.length * 0.5f, 0}, fan);
     const Vec2 tip = middle + Rotate({finger.length * 0.45f, 0}, fan + finger.curl);
     return std::min(SdCapsule(q, knuckle - Vec2{2.5f, 0}, middle, finger.radius, finger.radius * 0.9f),
