@@ -68,10 +68,16 @@ CoverBoard TurnedCover(float angle) {
 float ShadeCover(Vec2 p, float angle, float across, float depth) {
     float value = Shade(ToView({-std::sin(angle), 0, std::cos(angle)}), Leather) + LeatherGrain(p);
     value += 0.14f * Tooling(across, depth);
+    // The light pooled on the ledge thins toward the cover's far edge.
+    value *= Mix(1.06f, 0.88f, (depth - NearDepth) / (FarDepth - NearDepth));
     // The board's rounded front edge catches the light; its free end turns
     // away from it.
     value += 0.1f * SmoothStep(NearDepth + 1.2f, NearDepth, depth);
     value *= 1 - 0.3f * SmoothStep(2 * HalfWidth - 0.9f, 2 * HalfWidth, across);
+    // Along the spine the leather rounds over toward the light, behind the
+    // groove of the joint where the board hinges.
+    value += 0.09f * std::exp(-(across - 1.0f) * (across - 1.0f) / 0.8f);
+    value *= 1 - 0.35f * std::exp(-(across - 2.9f) * (across - 2.9f) / 0.3f);
     return value;
 }
 
@@ -82,7 +88,7 @@ float ShadeBoardEdge(Vec2 p, Vec3 facing) { return Shade(ToView(facing), Leather
 // Where the pages stand back from the boards' edges.
 constexpr float Square = 0.9f;
 // The spine's leather wraps round the back of the page block.
-constexpr float SpineWrap = 2.2f;
+constexpr float SpineWrap = 3.0f;
 
 void PaintClosedBook(Canvas& canvas, float angle) {
     const CoverBoard cover = TurnedCover(angle);
