@@ -133,9 +133,9 @@ float ShadeHand(const Hand& hand, Vec2 p) {
         const Vec2 knuckle = Knuckle(finger) - Vec2{0.3f, 0.4f};
         value += 0.16f * lit * std::exp(-Dot(q - knuckle, q - knuckle) / 0.5f);
     }
-    value *= 1 - 0.6f * FingerCrease(q);
+    value *= 1 - 0.5f * FingerCrease(q);
     // The fingers curl down to the ledge, their ends turning from the light.
-    value *= Mix(1.0f, 0.8f, SmoothStep(16, 23, q.x));
+    value *= Mix(1.0f, 0.86f, SmoothStep(16, 23, q.x));
     return value + 0.02f * Fbm(p * 1.4f, 2, 81u);
 }
 
