@@ -32,7 +32,7 @@ constexpr Sleeve FarSleeve{{170, 150}, {129, 160.5f}, 9, 6.4f};
 // Seen from above the ledge, the hand's width across is foreshortened.
 constexpr float AcrossScale = 0.8f;
 // Hand model units are a little smaller than pixels.
-constexpr float HandScale = 1.2f;
+constexpr float HandScale = 1.25f;
 
 Vec2 ToHand(const Hand& hand, Vec2 p) {
     const Vec2 local = Rotate(p - hand.wrist, -hand.angle) * (1 / HandScale);
@@ -45,46 +45,74 @@ struct Finger {
     float radius;
     float curl;  // radians the outer joints bend down toward the ledge
 };
+// Spaced a little wider than they are thick, so a dark line of shadow
+// parts each from the next even at one pixel across.
 constexpr Finger Fingers[] = {
-    {-3.5f, 10.0f, 1.55f, 0.30f}, {-1.2f, 11.0f, 1.6f, 0.38f}, {1.1f, 10.4f, 1.55f, 0.46f}, {3.3f, 8.4f, 1.4f, 0.55f}};
+    {-3.9f, 9.2f, 1.4f, 0.22f}, {-1.3f, 10.2f, 1.45f, 0.28f}, {1.3f, 9.6f, 1.4f, 0.34f}, {3.8f, 7.8f, 1.25f, 0.42f}};
+
+Vec2 Knuckle(const Finger& finger) { return {12.0f - 0.3f * std::abs(finger.across), finger.across}; }
 
 float SdFinger(Vec2 q, const Finger& finger) {
-    const Vec2 knuckle{12.5f - 0.3f * std::abs(finger.across), finger.across};
+    const Vec2 knuckle = Knuckle(finger) + Vec2{0.5f, 0};
     // The fingers fan out a little from the knuckles.
-    const float fan = 0.05f * finger.across;
+    const float fan = 0.035f * finger.across;
     const Vec2 middle = knuckle + Rotate({finger.length * 0.5f, 0}, fan);
     const Vec2 tip = middle + Rotate({finger.length * 0.45f, 0}, fan + finger.curl);
     return std::min(SdCapsule(q, knuckle - Vec2{2.5f, 0}, middle, finger.radius, finger.radius * 0.9f),
                     SdCapsule(q, middle, tip, finger.radius * 0.9f, finger.radius * 0.75f));
 }
 
+// The thumb lies along the side toward the book's far edge, parted from the
+// fingers by the web of skin at its root.
+float SdThumb(Vec2 q) { return SdCapsule(q, {3.0f, -4.6f}, {12.0f, -7.6f}, 2.0f, 1.4f); }
+
+// The back of the hand: a flat plane falling steeply at its sides.
+float SdBackOfHand(Vec2 q) { return SdEllipse(q, {6.3f, 0}, {7.4f, 5.2f}); }
+
 // Heights of the hand's parts over the ledge: each finger a rounded rise
-// of its own, with shallow creases where neighbours meet.
+// of its own.
 float HandHeight(Vec2 q) {
-    const float back = SdEllipse(q, {6.5f, 0.2f}, {7.8f, 5.4f});
-    float height = Dome(back, 6.0f, 5.0f);
+    const float back = SdBackOfHand(q);
+    float height = Dome(back, 3.5f, 5.0f);
     // Tendons run from the wrist to each knuckle under thin old skin.
     for (const Finger& finger : Fingers) {
-        const float tendon = SdCapsule(q, {1.5f, 0.3f * finger.across}, {11.5f, finger.across}, 0, 0);
+        const float tendon = SdCapsule(q, {1.5f, 0.3f * finger.across}, Knuckle(finger), 0, 0);
         height += 0.35f * std::exp(-tendon * tendon / 0.35f) * SmoothStep(0, 1.5f, -back);
     }
-    float fingers = 1e9f;
+    // The fingers carry the back's plane forward, then fall toward the
+    // ledge at their tips; their sides drop steeply into shadow.
+    const float fall = Mix(3.4f, 0.6f, SmoothStep(12, 23, q.x));
     for (const Finger& finger : Fingers) {
         const float d = SdFinger(q, finger);
-        fingers = SmoothUnion(fingers, d, 1.2f);
-        height = std::max(height, Dome(d, finger.radius, 2.2f));
+        height = std::max(height, Dome(d, finger.radius, 1.6f) + fall * Coverage(d + 0.3f, 0.45f));
     }
-    // The creases are shallow: the fingers lie close together.
-    height = std::max(height, 0.85f * Dome(fingers, 1.8f, 2.2f));
     // A knuckle stands up at the root of each finger.
     for (const Finger& finger : Fingers) {
-        const Vec2 knuckle{11.8f - 0.3f * std::abs(finger.across), finger.across};
-        height += 0.8f * std::exp(-Dot(q - knuckle, q - knuckle) / 1.6f);
+        const Vec2 knuckle = Knuckle(finger);
+        height += 0.9f * std::exp(-Dot(q - knuckle, q - knuckle) / 1.4f);
     }
-    // The thumb lies along the side toward the book's far edge.
-    const float thumb = SdCapsule(q, {3.5f, -4.8f}, {12.5f, -7.0f}, 2.1f, 1.5f);
-    height = std::max(height, Dome(thumb, 1.8f, 2.4f));
-    return height;
+    return std::max(height, Dome(SdThumb(q), 1.8f, 2.8f));
+}
+
+// How deep a point lies in the crease between two neighbouring fingers, or
+// between the thumb and the hand: 1 where both are equally close.
+float FingerCrease(Vec2 q) {
+    float nearest = 1e9f, next = 1e9f;
+    const auto consider = [&](float d) {
+        if (d < nearest) {
+            next = nearest;
+            nearest = d;
+        } else if (d < next) {
+            next = d;
+        }
+    };
+    for (const Finger& finger : Fingers) {
+        consider(SdFinger(q, finger));
+    }
+    // Beyond its root the thumb stands apart from the back of the hand.
+    consider(SdThumb(q) + 1.5f * SmoothStep(9, 6, q.x));
+    const float between = next - nearest;
+    return std::exp(-between * between / 0.25f) * SmoothStep(1.0f, -0.3f, next) * SmoothStep(8, 11, q.x);
 }
 
 float HandCoverage(const Hand& hand, Vec2 p) {
@@ -93,13 +121,21 @@ float HandCoverage(const Hand& hand, Vec2 p) {
 }
 
 float ShadeHand(const Hand& hand, Vec2 p) {
-    const Vec3 local = HeightNormal(ToHand(hand, p), HandHeight, 0.25f);
+    const Vec2 q = ToHand(hand, p);
+    const Vec3 local = HeightNormal(q, HandHeight, 0.25f);
     // Back from the hand's frame to the picture's.
     const Vec2 turned = Rotate({local.x, local.y * hand.mirror}, hand.angle);
     const Vec3 normal = Normalize({turned.x, turned.y, local.z});
     float value = Shade(normal, {1.1f, 0.15f, 0.06f, 0.1f});
+    // Each knuckle catches a small light where its bone shows through.
+    const float lit = Clamp01(Dot(normal, KeyLight) * 1.4f);
+    for (const Finger& finger : Fingers) {
+        const Vec2 knuckle = Knuckle(finger) - Vec2{0.3f, 0.4f};
+        value += 0.16f * lit * std::exp(-Dot(q - knuckle, q - knuckle) / 0.5f);
+    }
+    value *= 1 - 0.5f * FingerCrease(q);
     // The fingers curl down to the ledge, their ends turning from the light.
-    value *= Mix(1.0f, 0.72f, SmoothStep(15, 22, ToHand(hand, p).x));
+    value *= Mix(1.0f, 0.86f, SmoothStep(16, 23, q.x));
     return value + 0.02f * Fbm(p * 1.4f, 2, 81u);
 }
 
@@ -138,7 +174,12 @@ void PaintArms(Canvas& canvas) {
         for (const Sleeve* sleeve : {&NearSleeve, &FarSleeve}) {
             const float d = SdSleeve(*sleeve, p);
             if (d < 1) {
-                Lay(value, ShadeSleeve(*sleeve, p), Coverage(d, 0.7f));
+                float sleeveValue = ShadeSleeve(*sleeve, p);
+                if (sleeve == &FarSleeve) {
+                    // Light from the wall behind edges the far sleeve.
+                    sleeveValue += 0.12f * BackRim(d, OutwardNormal(p, [](Vec2 q) { return SdSleeve(FarSleeve, q); }));
+                }
+                Lay(value, sleeveValue, Coverage(d, 0.7f));
             }
         }
         for (const Hand* hand : {&NearHand, &FarHand}) {

@@ -35,11 +35,18 @@ void PaintBackdrop(Canvas& canvas) {
         // Light falls off from the upper left across the wall; a glow
         // behind the sitter's shadowed side sets his outline off.
         const float fromLight = Length(p - Vec2{20, 10}) / 200;
-        float wall = Mix(0.075f, 0.0f, Clamp01(fromLight));
+        float wall = Mix(0.06f, -0.01f, Clamp01(fromLight));
         wall += 0.065f * std::exp(-Dot(p - Vec2{148, 74}, p - Vec2{148, 74}) / (2 * 36 * 36));
-        // Diagonal strokes of a broad brush.
-        wall += 0.014f * StrokeNoise(p, Vec2{0.8f, 0.6f}, 9, 1.6f, 11u);
-        wall += 0.012f * Fbm(p * 0.35f, 3, 12u);
+        // Diagonal strokes of a broad brush, their direction wandering a
+        // little, crossed here and there by a second layer laid the other way.
+        // Laid lighter over the dark ground, so they show even where the
+        // wall is darkest.
+        const float turn = 0.5f * Fbm(p * 0.02f, 2, 13u);
+        const Vec2 along{std::cos(0.64f + turn), std::sin(0.64f + turn)};
+        wall += 0.016f * (1 + StrokeNoise(p, along, 12, 1.8f, 11u));
+        wall += 0.01f * SmoothStep(0, 0.6f, Fbm(p * 0.04f, 2, 14u)) * (1 + StrokeNoise(p, Vec2{0.6f, -0.8f}, 8, 1.4f, 15u));
+        // Thinner scumbles of paint in broad patches.
+        wall += 0.012f * Fbm(p * 0.35f, 3, 12u) + 0.01f * Fbm(p * 0.06f, 2, 16u);
 
         const float window = SdWindow(p);
         if (window < 3) {

@@ -94,24 +94,40 @@ void PaintBird(Canvas& canvas, const Stage& stage) {
     canvas.ForEach({50, 150, 112, 172}, [&](Vec2 p, float& value) {
         value *= 1 - Mix(0.35f, 0.2f, stage.birdRise) * Coverage(SdEllipse(p, shadowCentre, shadowRadii), softness);
     });
+    // The facets as the picture shows them, each with its tone; those seen
+    // edge-on cover nothing.
+    struct Shown {
+        std::array<Vec2, 3> corners;
+        float tone;
+    };
+    std::vector<Shown> shown;
+    Bounds all{1e9f, 1e9f, -1e9f, -1e9f};
     for (const Facet& facet : BirdFacets(stage.wingSpread)) {
         const std::array<Vec2, 3> corners{ToPicture(centre, facet.a), ToPicture(centre, facet.b),
                                           ToPicture(centre, facet.c)};
-        if (Cross(corners[1] - corners[0], corners[2] - corners[0]) == 0) {
-            continue;
+        if (Cross(corners[1] - corners[0], corners[2] - corners[0]) != 0) {
+            shown.push_back({corners, ShadeFacet(facet)});
+            for (const Vec2 corner : corners) {
+                all = {std::min(all.left, corner.x - 2), std::min(all.top, corner.y - 2),
+                       std::max(all.right, corner.x + 2), std::max(all.bottom, corner.y + 2)};
+            }
         }
-        const float tone = ShadeFacet(facet);
-        Bounds bounds{1e9f, 1e9f, -1e9f, -1e9f};
-        for (const Vec2 corner : corners) {
-            bounds = {std::min(bounds.left, corner.x - 1), std::min(bounds.top, corner.y - 1),
-                      std::max(bounds.right, corner.x + 1), std::max(bounds.bottom, corner.y + 1)};
+    }
+    // A thin dark edge round the whole bird parts its paper from the pages'.
+    canvas.ForEach(all, [&](Vec2 p, float& value) {
+        float distance = 1e9f;
+        for (const Shown& facet : shown) {
+            distance = std::min(distance, SdPolygon(p, facet.corners));
         }
-        canvas.ForEach(bounds, [&](Vec2 p, float& value) {
-            const float distance = SdPolygon(p, corners);
+        value *= 1 - 0.35f * SmoothStep(1.3f, 0.2f, distance);
+    });
+    for (const Shown& facet : shown) {
+        canvas.ForEach(all, [&](Vec2 p, float& value) {
+            const float distance = SdPolygon(p, facet.corners);
             if (distance < 0.5f) {
                 // A fold line darkens each facet's edge a little.
                 const float fold = 1 - 0.3f * SmoothStep(-0.45f, 0, distance);
-                Lay(value, tone * fold, Coverage(distance, 0.25f));
+                Lay(value, facet.tone * fold, Coverage(distance, 0.25f));
             }
         });
     }

@@ -16,14 +16,16 @@ namespace {
 // The closed book, in world pixels.
 constexpr float HalfWidth = 24;
 constexpr float NearDepth = 2, FarDepth = 38;
-constexpr float Board = 0.8f;  // thickness of a cover board
-constexpr float ClosedHeight = 7;
+constexpr float Board = 1.2f;  // thickness of a cover board
+constexpr float ClosedHeight = 9;
 // The open book: two blocks of pages either side of the spine.
 constexpr float PageWidth = 46;
 constexpr float OpenBlockTop = 4.5f;
 
-constexpr Material Leather{0.36f, 0.22f, 0.05f, 0.06f};
+constexpr Material Leather{0.42f, 0.22f, 0.05f, 0.06f};
 constexpr Material Paper{1.02f, 0.4f, 0, 0};
+// The cut edges of the leaves, packed tight, take the light round the room.
+constexpr Material PageEdgePaper{1.1f, 0.62f, 0, 0};
 
 float LeatherGrain(Vec2 p) { return 0.03f * Fbm(p * 0.9f, 3, 71u); }
 
@@ -35,69 +37,122 @@ float Tooling(float across, float depth) {
     return std::max(1 - SmoothStep(0.15f, 0.6f, std::abs(border)), 1 - SmoothStep(0.04f, 0.12f, std::abs(lozenge)));
 }
 
-// Page edges seen end-on: fine light lines.
-float PageEdges(float height, Vec2 p) {
-    const float lines = 0.5f + 0.5f * std::sin(height * 9.5f + 0.6f * ValueNoise(p * 0.3f, 72u));
-    return Shade(ToView({0, -1, 0.3f}), Paper) * (0.8f + 0.2f * lines);
+// Page edges seen end-on: fine light lines, with a shadow where a board
+// overhangs them. `height` runs across the leaves, `facing` is the face's
+// normal in the world.
+float PageEdges(float height, Vec3 facing, Vec2 p) {
+    const float lines = 0.5f + 0.5f * std::sin(height * 4.4f + 0.6f * ValueNoise(p * 0.3f, 72u));
+    return Shade(ToView(facing), PageEdgePaper) * (0.72f + 0.28f * lines);
 }
 
-// The cover turned by `angle` about the spine's top edge, as (across the
-// cover from the spine, depth) for the picture point p; false if off it.
-bool OnCover(Vec2 p, float angle, float& across, float& depth) {
-    // p = ToPicture(-HalfWidth + s cos a, d, ClosedHeight + s sin a): linear in (s, d).
+// Solves p = origin + a * u + b * v for (a, b): where a picture point lies
+// on a flat face of the book spanned by the world directions u and v.
+Vec2 OnFace(Vec2 p, Vec3 origin, Vec3 u, Vec3 v) {
+    const Vec2 o = ToPicture(origin);
+    const Vec2 pu = ToPicture(origin + u) - o, pv = ToPicture(origin + v) - o;
+    const float determinant = Cross(pu, pv);
+    return {Cross(p - o, pv) / determinant, Cross(pu, p - o) / determinant};
+}
+
+// The top board, hinged at the spine's top edge and turned by an angle:
+// its unit directions along the cover from the spine and down through it.
+struct CoverBoard {
+    Vec3 hinge, along, down;
+};
+
+CoverBoard TurnedCover(float angle) {
     const float c = std::cos(angle), s = std::sin(angle);
-    const Vec2 origin = ToPicture({-HalfWidth, 0, ClosedHeight});
-    const Vec2 alongCover{c, -HeightRise * s};
-    const Vec2 alongDepth{DepthSkew, -DepthRise};
-    const Vec2 q = p - origin;
-    const float determinant = Cross(alongCover, alongDepth);
-    across = Cross(q, alongDepth) / determinant;
-    depth = Cross(alongCover, q) / determinant;
-    return across >= 0 && across <= 2 * HalfWidth && depth >= NearDepth && depth <= FarDepth;
+    return {{-HalfWidth, 0, ClosedHeight}, {c, 0, s}, {s, 0, -c}};
 }
 
 float ShadeCover(Vec2 p, float angle, float across, float depth) {
     float value = Shade(ToView({-std::sin(angle), 0, std::cos(angle)}), Leather) + LeatherGrain(p);
     value += 0.14f * Tooling(across, depth);
-    // The board's edges at the near side and the free end are darker lines.
-    value *= 1 - 0.35f * SmoothStep(NearDepth + 0.9f, NearDepth, depth);
+    // The light pooled on the ledge thins toward the cover's far edge.
+    value *= Mix(1.06f, 0.88f, (depth - NearDepth) / (FarDepth - NearDepth));
+    // The board's rounded front edge catches the light; its free end turns
+    // away from it.
+    value += 0.1f * SmoothStep(NearDepth + 1.2f, NearDepth, depth);
     value *= 1 - 0.3f * SmoothStep(2 * HalfWidth - 0.9f, 2 * HalfWidth, across);
+    // Along the spine the leather rounds over toward the light, behind the
+    // groove of the joint where the board hinges.
+    value += 0.09f * std::exp(-(across - 1.0f) * (across - 1.0f) / 0.8f);
+    value *= 1 - 0.35f * std::exp(-(across - 2.9f) * (across - 2.9f) / 0.3f);
     return value;
 }
 
-float ShadeSpine(Vec2 p, float height, float depth) {
-    const float round = (height - ClosedHeight / 2) / (ClosedHeight / 2);
-    float value = Shade(ToView({-1, 0, 0.9f * round}), Leather) + LeatherGrain(p);
-    // Raised bands across the spine.
-    for (float band : {9.0f, 17.0f, 25.0f, 33.0f}) {
-        value += 0.06f * std::exp(-(depth - band) * (depth - band) / 0.4f);
-    }
-    return value;
-}
+// The edge of a board, seen where it faces `facing`: dark leather, a little
+// lighter on the face toward the viewer.
+float ShadeBoardEdge(Vec2 p, Vec3 facing) { return Shade(ToView(facing), Leather) * 0.85f + LeatherGrain(p); }
+
+// Where the pages stand back from the boards' edges.
+constexpr float Square = 0.9f;
+// The spine's leather wraps round the back of the page block.
+constexpr float SpineWrap = 3.0f;
 
 void PaintClosedBook(Canvas& canvas, float angle) {
+    const CoverBoard cover = TurnedCover(angle);
+    const Vec3 toFront{0, NearDepth, 0};
     canvas.ForEach({40, 130, 118, 180}, [&](Vec2 p, float& value) {
-        float across = 0, depth = 0;
-        if (OnCover(p, angle, across, depth)) {
-            value = ShadeCover(p, angle, across, depth);
+        // The top board: its lit plane, then its front edge and free end.
+        const Vec2 top = OnFace(p, cover.hinge + toFront, cover.along, {0, 1, 0});
+        if (top.x >= 0 && top.x <= 2 * HalfWidth && top.y >= 0 && top.y <= FarDepth - NearDepth) {
+            value = ShadeCover(p, angle, top.x, top.y + NearDepth);
             return;
         }
-        const Vec3 nearFace = OnPlaneAtDepth(p, NearDepth);
-        if (std::abs(nearFace.x) <= HalfWidth && nearFace.z >= 0 && nearFace.z <= ClosedHeight - Board) {
-            const bool pages = nearFace.z > Board && std::abs(nearFace.x) < HalfWidth - 0.6f;
-            value = pages ? PageEdges(nearFace.z, p) : Shade(ToView({0, -1, 0}), Leather) + LeatherGrain(p);
+        const Vec2 front = OnFace(p, cover.hinge + toFront, cover.along, cover.down);
+        if (front.x >= 0 && front.x <= 2 * HalfWidth && front.y >= 0 && front.y <= Board) {
+            value = ShadeBoardEdge(p, {0, -1, 0}) + 0.08f * SmoothStep(0.6f, 0, front.y);
+            return;
+        }
+        const Vec2 end = OnFace(p, cover.hinge + toFront + cover.along * (2 * HalfWidth), {0, 1, 0}, cover.down);
+        if (end.x >= 0 && end.x <= FarDepth - NearDepth && end.y >= 0 && end.y <= Board) {
+            value = ShadeBoardEdge(p, cover.along);
             return;
         }
         // Under a lifted cover: the top page, in the cover's shadow near the spine.
-        const Vec3 top = OnPlaneAtHeight(p, ClosedHeight - Board);
-        if (std::abs(top.x) <= HalfWidth - 0.6f && top.y >= NearDepth && top.y <= FarDepth - 0.6f) {
-            const float opening = Clamp01((top.x + HalfWidth) / (2 * HalfWidth));
+        const float blockTop = ClosedHeight - Board;
+        const Vec3 leaf = OnPlaneAtHeight(p, blockTop);
+        if (angle > 0 && std::abs(leaf.x) <= HalfWidth - Square && leaf.y >= NearDepth + Square &&
+            leaf.y <= FarDepth - Square) {
+            const float opening = Clamp01((leaf.x + HalfWidth) / (2 * HalfWidth));
             value = Shade(ToView({0, 0, 1}), Paper) * Mix(0.5f, 1.0f, opening);
             return;
         }
-        const Vec3 spine = OnPlaneAtAcross(p, -HalfWidth);
-        if (spine.y >= NearDepth && spine.y <= FarDepth && spine.z >= 0 && spine.z <= ClosedHeight) {
-            value = ShadeSpine(p, spine.z, spine.y);
+        // The page block, set back from the boards: its tail toward the
+        // viewer and its fore-edge on the right, darker where the board
+        // above overhangs it.
+        const Vec3 tail = OnPlaneAtDepth(p, NearDepth + Square);
+        if (std::abs(tail.x) <= HalfWidth - Square && tail.z >= Board && tail.z <= blockTop) {
+            if (tail.x < -HalfWidth + SpineWrap) {
+                const float round = (tail.x + HalfWidth) / SpineWrap;
+                value = Shade(ToView({-1 + round, -round, 0}), Leather) + LeatherGrain(p);
+            } else {
+                value = PageEdges(tail.z, {0, -1, 0}, p);
+            }
+            value *= 1 - 0.45f * SmoothStep(blockTop - 1.1f, blockTop, tail.z);
+            return;
+        }
+        const Vec3 foreEdge = OnPlaneAtAcross(p, HalfWidth - Square);
+        if (foreEdge.y >= NearDepth + Square && foreEdge.y <= FarDepth - Square && foreEdge.z >= Board &&
+            foreEdge.z <= blockTop) {
+            value = PageEdges(foreEdge.z, {1, 0, 0}, p) * (1 - 0.45f * SmoothStep(blockTop - 1.1f, blockTop, foreEdge.z));
+            return;
+        }
+        // The bottom board: the strip it shows beyond the pages, and its edges.
+        const Vec3 ledge = OnPlaneAtHeight(p, Board);
+        if (std::abs(ledge.x) <= HalfWidth && ledge.y >= NearDepth && ledge.y <= FarDepth) {
+            value = Shade(ToView({0, 0, 1}), Leather) * 0.8f + LeatherGrain(p);
+            return;
+        }
+        const Vec3 bottomFront = OnPlaneAtDepth(p, NearDepth);
+        if (std::abs(bottomFront.x) <= HalfWidth && bottomFront.z >= 0 && bottomFront.z <= Board) {
+            value = ShadeBoardEdge(p, {0, -1, 0});
+            return;
+        }
+        const Vec3 bottomEnd = OnPlaneAtAcross(p, HalfWidth);
+        if (bottomEnd.y >= NearDepth && bottomEnd.y <= FarDepth && bottomEnd.z >= 0 && bottomEnd.z <= Board) {
+            value = ShadeBoardEdge(p, {1, 0, 0});
         }
     });
 }
@@ -131,16 +186,19 @@ void PaintOpenBook(Canvas& canvas) {
         }
         if (std::abs(page.x) < PageWidth && page.y >= NearDepth && page.y <= FarDepth) {
             const Vec3 normal = ToView({-PageSlope(page.x), 0, 1});
-            float paper = Shade(normal, Paper);
-            // The gutter is deep in shadow.
-            paper *= 0.55f + 0.45f * SmoothStep(0, 4, std::abs(page.x));
+            // Open leaves face the light squarely and throw it back.
+            float paper = Shade(normal, {1.12f, 0.5f});
+            // The gutter is deep in shadow, darkest in the fold where the
+            // leaves meet.
+            paper *= 0.4f + 0.6f * SmoothStep(0, 5, std::abs(page.x));
+            paper *= 1 - 0.5f * std::exp(-page.x * page.x / 0.4f);
             paper -= 0.22f * Text(page.x, page.y) + 0.015f * Fbm(p * 1.5f, 2, 74u);
             value = paper;
             return;
         }
         const Vec3 nearFace = OnPlaneAtDepth(p, NearDepth);
         if (std::abs(nearFace.x) < PageWidth && nearFace.z >= Board && nearFace.z <= PageHeight(nearFace.x)) {
-            value = PageEdges(nearFace.z, p);
+            value = PageEdges(nearFace.z, {0, -1, 0}, p);
             return;
         }
         // The boards show as a dark rim around the pages.

@@ -107,6 +107,9 @@ void PaintCoat(Canvas& canvas) {
             shade += 0.02f * StrokeNoise(p, {0.15f, 0.99f}, 10, 1.4f, 23u);
             // The beard shades the chest below it.
             shade *= 1 - 0.6f * Coverage(SdBeard(p - Vec2{2.5f, 3.5f}), 3);
+            // The far shoulder and arm would sink into the wall: a rim of
+            // light from behind keeps their outline.
+            shade += 0.15f * SmoothStep(112, 140, p.x) * BackRim(coat, OutwardNormal(p, SdCoat));
             Lay(value, shade, Coverage(coat, 1.2f));
         }
         const float lapel = SdLapels(p);

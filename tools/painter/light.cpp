@@ -22,6 +22,11 @@ float Shade(Vec3 normal, const Material& material, float lit) {
     return value;
 }
 
+float BackRim(float distance, Vec2 outward) {
+    const float facing = Clamp01(0.8f * outward.x - 0.6f * outward.y);
+    return facing * std::exp(-(distance + 1.2f) * (distance + 1.2f) / 1.8f);
+}
+
 float Dome(float distance, float depth, float height) {
     const float t = std::clamp(-distance / depth, 0.0f, 1.0f);
     // A quarter circle: steep at the outline, flat on top.

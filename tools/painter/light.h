@@ -19,6 +19,11 @@ struct Material {
 // share of the key light that reaches it past whatever casts a shadow.
 float Shade(Vec3 normal, const Material& material, float lit = 1.0f);
 
+// A thin edge of light just inside a dark silhouette, on the outline that
+// faces away from the key light toward the lit wall behind: `distance` is
+// the shape's (negative inside), `outward` its unit normal in the picture.
+float BackRim(float distance, Vec2 outward);
+
 // A rounded rise inside a shape: 0 on the outline, `height` at `depth`
 // pixels inside (distance is negative inside).
 float Dome(float distance, float depth, float height);

@@ -25,6 +25,16 @@ float SmoothIntersection(float a, float b, float k);
 // Carves b out of a, rounding the rim over about k.
 inline float SmoothSubtraction(float a, float b, float k) { return SmoothIntersection(a, -b, k); }
 
+// The unit direction out of a shape at p, by central differences of its
+// distance function.
+template <typename Distance>
+Vec2 OutwardNormal(Vec2 p, Distance&& distance, float step = 0.5f) {
+    const Vec2 gradient{distance(Vec2{p.x + step, p.y}) - distance(Vec2{p.x - step, p.y}),
+                        distance(Vec2{p.x, p.y + step}) - distance(Vec2{p.x, p.y - step})};
+    const float length = Length(gradient);
+    return length > 0 ? gradient * (1 / length) : Vec2{0, 0};
+}
+
 // How much of a sample lies inside, with the outline softened over
 // `softness` pixels on either side.
 inline float Coverage(float distance, float softness) {
