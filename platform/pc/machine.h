@@ -102,7 +102,6 @@ public:
 
     // State, for tests and front ends on the program's thread.
     VgaAdapter& Vga() { return *vga_; }
-    const BiosVideoState& Bios() const { return bios_; }
     Nanoseconds Now() const { return now_; }
     // Real clock: the machine's time at this moment, from any thread; front
     // ends stamp what they present with it.
