@@ -75,14 +75,12 @@ void Machine::ScheduleKey(Nanoseconds time, PcKey key, bool down) {
 void Machine::PressKeyNow(PcKey key) {
     std::lock_guard<std::mutex> guard(mutex_);
     hostInput_.push_back({RealNow(), key, true});
-    pendingInput_ = true;
     wake_.notify_all();
 }
 
 void Machine::ReleaseKeyNow(PcKey key) {
     std::lock_guard<std::mutex> guard(mutex_);
     hostInput_.push_back({RealNow(), key, false});
-    pendingInput_ = true;
     wake_.notify_all();
 }
 
@@ -195,7 +193,6 @@ void Machine::Sync(std::unique_lock<std::mutex>& lock) {
             }
         }
         hostInput_.clear();
-        pendingInput_ = false;
     }
     if (breakRequested_.exchange(false)) {
         AdvanceTo(now_);
@@ -227,7 +224,7 @@ void Machine::WaitUntil(std::unique_lock<std::mutex>& lock, Nanoseconds deadline
         deadline == Never ? std::chrono::steady_clock::time_point::max()
                           : std::chrono::steady_clock::time_point(std::chrono::nanoseconds(realStart_ + deadline));
     wake_.wait_until(lock, steadyDeadline,
-                     [this] { return pendingInput_ || stopRequested_.load() || breakRequested_.load(); });
+                     [this] { return !hostInput_.empty() || stopRequested_.load() || breakRequested_.load(); });
     Sync(lock);
 }
 

@@ -176,7 +176,6 @@ private:
     std::condition_variable wake_;
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> breakRequested_{false};
-    bool pendingInput_ = false;  // real clock: host key events arrived
-    std::vector<ScheduledKey> hostInput_;
+    std::vector<ScheduledKey> hostInput_;  // real clock: host key events not yet applied
     std::int64_t realStart_ = 0;
 };
