@@ -124,6 +124,10 @@ void Machine::Log(Access::Kind kind, std::uint16_t where, std::uint16_t value) {
 
 void Machine::OnKeyEvent(const KeyEventRecord& record) { host_.OnKeyEvent(record); }
 
+Nanoseconds Machine::NextScheduledKey() const {
+    return nextScheduled_ < scheduled_.size() ? scheduled_[nextScheduled_].time : Never;
+}
+
 void Machine::Tick(Nanoseconds cost) {
     if (clock_ != ClockKind::Virtual) {
         return;
@@ -136,8 +140,7 @@ void Machine::Tick(Nanoseconds cost) {
 
 void Machine::AdvanceTo(Nanoseconds time) {
     for (;;) {
-        const Nanoseconds nextKey =
-            nextScheduled_ < scheduled_.size() ? scheduled_[nextScheduled_].time : Never;
+        const Nanoseconds nextKey = NextScheduledKey();
         const Nanoseconds nextByte = NextKeyboardChange(keyboard_);
         const Nanoseconds next = std::min({nextKey, nextByte, nextDisplayEnd_});
         if (next > time) {
@@ -295,8 +298,7 @@ std::uint8_t Machine::ReadScanByte() {
         unchangedScanReads_ = 0;
     } else if (++unchangedScanReads_ >= SpinReadsBeforeWaiting) {
         while (keyboard_.delivered == deliveredAtLastRead_) {
-            const Nanoseconds nextKey =
-                nextScheduled_ < scheduled_.size() ? scheduled_[nextScheduled_].time : Never;
+            const Nanoseconds nextKey = NextScheduledKey();
             Nanoseconds next = std::min(nextKey, NextKeyboardChange(keyboard_));
             // A picture still to be shown is one more reason to wake.
             if (dirty_ && clock_ == ClockKind::Real) {

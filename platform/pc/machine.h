@@ -133,6 +133,8 @@ private:
     };
 
     void OnKeyEvent(const KeyEventRecord& record) override;
+    // When the next scripted key event is due, or Never.
+    Nanoseconds NextScheduledKey() const;
     void Tick(Nanoseconds cost);
     // Brings every clocked unit up to `time`: key events, bytes, repeats and
     // the pictures completed on the way, in time order.
