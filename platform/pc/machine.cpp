@@ -128,6 +128,14 @@ Nanoseconds Machine::NextScheduledKey() const {
     return nextScheduled_ < scheduled_.size() ? scheduled_[nextScheduled_].time : Never;
 }
 
+void Machine::ApplyKey(const ScheduledKey& event, Nanoseconds at) {
+    if (event.down) {
+        PressKey(keyboard_, event.key, at);
+    } else {
+        ReleaseKey(keyboard_, event.key, at);
+    }
+}
+
 void Machine::Tick(Nanoseconds cost) {
     if (clock_ != ClockKind::Virtual) {
         return;
@@ -150,11 +158,7 @@ void Machine::AdvanceTo(Nanoseconds time) {
         }
         if (next == nextKey) {
             const ScheduledKey& event = scheduled_[nextScheduled_++];
-            if (event.down) {
-                PressKey(keyboard_, event.key, event.time);
-            } else {
-                ReleaseKey(keyboard_, event.key, event.time);
-            }
+            ApplyKey(event, event.time);
         } else if (next == nextByte) {
             AdvanceKeyboard(keyboard_, next);
         } else {
@@ -189,11 +193,7 @@ void Machine::Sync(std::unique_lock<std::mutex>& lock) {
         for (const ScheduledKey& event : hostInput_) {
             const Nanoseconds at = std::max(event.time, advancedTo_);
             AdvanceTo(at);
-            if (event.down) {
-                PressKey(keyboard_, event.key, at);
-            } else {
-                ReleaseKey(keyboard_, event.key, at);
-            }
+            ApplyKey(event, at);
         }
         hostInput_.clear();
     }

@@ -135,6 +135,7 @@ private:
     void OnKeyEvent(const KeyEventRecord& record) override;
     // When the next scripted key event is due, or Never.
     Nanoseconds NextScheduledKey() const;
+    void ApplyKey(const ScheduledKey& event, Nanoseconds at);
     void Tick(Nanoseconds cost);
     // Brings every clocked unit up to `time`: key events, bytes, repeats and
     // the pictures completed on the way, in time order.
