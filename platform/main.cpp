@@ -6,15 +6,21 @@
 
 #include "platform/command_line.h"
 #include "platform/front_ends.h"
+#include "platform/kit/exit_status.h"
+#include "platform/kit/signal_watch.h"
+#include "platform/kit/standard_descriptors.h"
 
 int main(int argc, char** argv) {
+    // Before anything opens a file or starts a thread.
+    OpenMissingStandardDescriptors();
+    HoldWatchedSignals();
     // A closed standard output must make the banner write fail quietly, not
     // kill the process.
     std::signal(SIGPIPE, SIG_IGN);
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     if (!parsed.options) {
         std::fprintf(stderr, "portrait: %s\n", parsed.error.c_str());
-        return 2;
+        return UsageErrorStatus;
     }
     const CommandLine& options = *parsed.options;
     if (options.help) {
@@ -42,5 +48,5 @@ int main(int argc, char** argv) {
                  "portrait: no display for a window (%s) and no terminal to draw in; "
                  "run 'portrait --headless' (see portrait --help)\n",
                  whyNot.c_str());
-    return 1;
+    return PlatformErrorStatus;
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/window/frame_queue.h"
+#include "platform/kit/frame_queue.h"
 #include "platform/window/present_pacer.h"
 
 namespace {
@@ -23,7 +23,7 @@ std::vector<std::int64_t> TakeAll(FrameQueue& queue) {
 }
 
 TEST(FrameQueue, KeepsEveryDistinctPictureInOrder) {
-    FrameQueue queue(8);
+    FrameQueue queue(FramePolicy::EveryPicture, 8);
     EXPECT_TRUE(queue.Empty());
     // Frames 1, 2, 3 of the animation and back: 2 and 1 again are new
     // pictures after 3, so they are shown again.
@@ -38,7 +38,7 @@ TEST(FrameQueue, KeepsEveryDistinctPictureInOrder) {
 }
 
 TEST(FrameQueue, APictureEqualToTheLastQueuedIsNotQueuedAgain) {
-    FrameQueue queue(8);
+    FrameQueue queue(FramePolicy::EveryPicture, 8);
     queue.Push(Frame(0, 10));
     queue.Push(Frame(1, 10));
     queue.Push(Frame(2, 11));
@@ -51,12 +51,24 @@ TEST(FrameQueue, APictureEqualToTheLastQueuedIsNotQueuedAgain) {
 }
 
 TEST(FrameQueue, PastItsCapacityTheOldestWaitingPictureGoesAndIsCounted) {
-    FrameQueue queue(3);
+    FrameQueue queue(FramePolicy::EveryPicture, 3);
     for (std::int64_t i = 0; i < 5; ++i) {
         queue.Push(Frame(i, static_cast<std::uint64_t>(100 + i)));
     }
     EXPECT_EQ(queue.Dropped(), 2u);
     EXPECT_EQ(TakeAll(queue), (std::vector<std::int64_t>{2, 3, 4}));
+}
+
+TEST(FrameQueue, TheLatestPicturePolicyKeepsOnlyTheNewestAndCountsNoLoss) {
+    FrameQueue queue(FramePolicy::LatestPicture);
+    const std::uint64_t hashes[] = {10, 11, 12, 12};
+    for (std::int64_t i = 0; i < 4; ++i) {
+        queue.Push(Frame(i, hashes[i]));
+    }
+    EXPECT_EQ(TakeAll(queue), (std::vector<std::int64_t>{2}));
+    EXPECT_EQ(queue.Dropped(), 0u);
+    queue.Push(Frame(4, 13));
+    EXPECT_EQ(TakeAll(queue), (std::vector<std::int64_t>{4}));
 }
 
 // The window's loop against a simulated display: pictures arrive when the
@@ -77,7 +89,7 @@ std::vector<Showing> Simulate(const std::vector<std::int64_t>& modelFrames, Nano
     const Nanoseconds period = RefreshPeriodOf(60);
     const Nanoseconds step = 50'000;
     const Nanoseconds wakeLate = 500'000;
-    FrameQueue queue(64);
+    FrameQueue queue(FramePolicy::EveryPicture);
     PresentPacer pacer(period, verticalSync);
     std::vector<Showing> shown;
     std::vector<std::pair<Nanoseconds, std::int64_t>> presents;

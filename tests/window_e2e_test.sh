@@ -125,14 +125,14 @@ if start; then
   ended 255 "" "SIGINT"
 fi
 
-# 4. SIGTERM while Space holds the animation: the program looks for its exit
-# keys only after the reverse frames, and must still see the break.
+# 4. SIGTERM while Space holds the animation: the program is ended at once,
+# with 128 + 15 and no banner, as in every front end.
 if start; then
   see opening
   xdotool keydown space
   see frame3
   kill -TERM "$pid"
-  ended 255 "" "SIGTERM during the animation"
+  ended 143 "" "SIGTERM during the animation"
   xdotool keyup space
 fi
 

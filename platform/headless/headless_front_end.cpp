@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,19 +11,24 @@
 
 #include "platform/front_ends.h"
 #include "platform/headless/key_script.h"
-#include "platform/headless/trace_writer.h"
 #include "platform/image/png_image.h"
+#include "platform/kit/exit_status.h"
+#include "platform/kit/program_runner.h"
+#include "platform/kit/signal_watch.h"
+#include "platform/kit/trace.h"
 #include "platform/pc/machine.h"
 #include "presentation/lifecycle.h"
 
 namespace {
 
+// Every picture is presented the moment the model completes it: there is no
+// screen to wait for.
 class Recorder final : public MachineHost {
 public:
-    Recorder(TraceWriter& trace, std::string framesDir) : trace_(trace), framesDir_(std::move(framesDir)) {}
+    Recorder(Trace& trace, std::string framesDir) : trace_(trace), framesDir_(std::move(framesDir)) {}
 
     void OnFrame(const PresentedFrame& frame) override {
-        trace_.Frame(frame);
+        trace_.Frame(frame.number, frame.time, frame.hash);
         if (framesDir_.empty() || !error_.empty()) {
             return;
         }
@@ -39,18 +43,10 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
-    TraceWriter& trace_;
+    Trace& trace_;
     std::string framesDir_;
     std::string error_;
 };
-
-Machine* interrupted = nullptr;
-
-extern "C" void OnInterrupt(int) {
-    if (interrupted != nullptr) {
-        interrupted->SendBreak();
-    }
-}
 
 KeyScript ReadScript(const std::string& path) {
     if (path.empty()) {
@@ -72,16 +68,16 @@ int RunHeadless(const CommandLine& options) {
     const KeyScript script = ReadScript(options.keysFile);
     if (!script.error.empty()) {
         std::fprintf(stderr, "portrait: key script %s: %s\n", options.keysFile.c_str(), script.error.c_str());
-        return 2;
+        return UsageErrorStatus;
     }
     if (!options.framesDir.empty() && ::mkdir(options.framesDir.c_str(), 0777) != 0 && errno != EEXIST) {
         std::fprintf(stderr, "portrait: cannot create %s: %s\n", options.framesDir.c_str(), std::strerror(errno));
-        return 1;
+        return PlatformErrorStatus;
     }
-    TraceWriter trace(options.traceFile);
-    if (!trace.Ok()) {
-        std::fprintf(stderr, "portrait: cannot create %s: %s\n", options.traceFile.c_str(), std::strerror(errno));
-        return 1;
+    Trace trace(options.traceFile);
+    if (!trace.Error().empty()) {
+        std::fprintf(stderr, "portrait: %s\n", trace.Error().c_str());
+        return PlatformErrorStatus;
     }
     Recorder recorder(trace, options.framesDir);
     Machine machine(ClockKind::Virtual, recorder);
@@ -90,22 +86,30 @@ int RunHeadless(const CommandLine& options) {
     }
     machine.SetTimeLimit(static_cast<Nanoseconds>(options.untilSeconds * 1e9));
 
-    interrupted = &machine;
-    std::signal(SIGINT, OnInterrupt);
-    const RunOutcome outcome = machine.Run(PortraitMain);
-    std::signal(SIGINT, SIG_DFL);
-    interrupted = nullptr;
-
-    if (!recorder.Error().empty()) {
-        std::fprintf(stderr, "portrait: %s\n", recorder.Error().c_str());
-        return 1;
+    RunOutcome outcome{};
+    int endingSignal = 0;
+    {
+        const SignalWatch signals({.interrupt = [&machine] { machine.SendBreakNow(); },
+                                   .end = [&machine](int) { machine.Stop(); }});
+        ProgramRunner program(machine, PortraitMain, nullptr);
+        outcome = program.Wait();
+        endingSignal = signals.EndingSignal();
+    }
+    const std::string traceError = trace.Finish();
+    if (endingSignal != 0) {
+        return ExitStatusOf(outcome, endingSignal);
+    }
+    for (const std::string* error : {&recorder.Error(), &traceError}) {
+        if (!error->empty()) {
+            std::fprintf(stderr, "portrait: %s\n", error->c_str());
+            return PlatformErrorStatus;
+        }
     }
     if (outcome.ending == RunOutcome::Ending::TimeLimit) {
         std::fprintf(stderr,
                      "portrait: the program was still running at the --until limit of %g s "
                      "(virtual time); stopped it\n",
                      options.untilSeconds);
-        return 3;
     }
-    return outcome.status;
+    return ExitStatusOf(outcome, endingSignal);
 }

@@ -17,7 +17,12 @@
 #include <thread>
 
 #include "platform/front_ends.h"
-#include "platform/headless/trace_writer.h"
+#include "platform/kit/exit_status.h"
+#include "platform/kit/frame_sink.h"
+#include "platform/kit/held_keys.h"
+#include "platform/kit/program_runner.h"
+#include "platform/kit/signal_watch.h"
+#include "platform/kit/trace.h"
 #include "platform/pc/machine.h"
 #include "platform/terminal/cell_screen.h"
 #include "platform/terminal/synthesized_release.h"
@@ -42,88 +47,30 @@ constexpr char KeyboardQuery[] = "\x1B[?u\x1B[c";
 // after it this long is the Esc key.
 constexpr std::chrono::milliseconds LoneEscapeWait{30};
 
-// The latest picture, from the program's thread to this one.
-class FrameMailbox final : public MachineHost {
-public:
-    FrameMailbox(const WakePipe& wake, TraceWriter& trace) : wake_(wake), trace_(trace) {}
+// What the signal watch asks of the loop, which owns the terminal: each is
+// a flag, and a wake of the loop's poll.
+struct SignalRequests {
+    const WakePipe& wake;
+    std::atomic<bool> interrupt{false};
+    std::atomic<bool> end{false};
+    std::atomic<bool> suspend{false};
+    std::atomic<bool> resume{false};
+    std::atomic<bool> resize{false};
 
-    void OnFrame(const PresentedFrame& frame) override {
-        trace_.Frame(frame);
-        {
-            std::lock_guard<std::mutex> guard(mutex_);
-            *latest_ = frame.picture;
-            fresh_ = true;
-        }
-        wake_.Notify();
+    auto Setter(std::atomic<bool>& flag) {
+        return [this, &flag] {
+            flag.store(true);
+            wake.Notify();
+        };
     }
-
-    void OnKeyEvent(const KeyEventRecord& record) override { trace_.Key(record); }
-
-    // Copies the picture out if a new one came since the last call.
-    bool TakeFresh(Picture& picture) {
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (!fresh_) {
-            return false;
-        }
-        picture = *latest_;
-        fresh_ = false;
-        return true;
+    SignalHandlers Handlers() {
+        return {.interrupt = Setter(interrupt),
+                .end = [set = Setter(end)](int) { set(); },
+                .suspend = Setter(suspend),
+                .resume = Setter(resume),
+                .resize = Setter(resize)};
     }
-
-private:
-    const WakePipe& wake_;
-    TraceWriter& trace_;
-    std::mutex mutex_;
-    std::unique_ptr<Picture> latest_ = std::make_unique<Picture>();
-    bool fresh_ = false;
 };
-
-// What the signal handlers reach; the loop acts on the flags.
-const WakePipe* wakeTarget = nullptr;
-std::atomic<int> endingSignal{0};
-std::atomic<bool> resized{false};
-std::atomic<bool> interrupted{false};
-
-extern "C" void OnTerminalInterrupt(int) {
-    interrupted.store(true);
-    if (wakeTarget != nullptr) {
-        wakeTarget->Notify();
-    }
-}
-
-extern "C" void OnTerminalEndingSignal(int signal) {
-    endingSignal.store(signal);
-    if (wakeTarget != nullptr) {
-        wakeTarget->Notify();
-    }
-}
-
-extern "C" void OnTerminalResize(int) {
-    resized.store(true);
-    if (wakeTarget != nullptr) {
-        wakeTarget->Notify();
-    }
-}
-
-constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
-
-void InstallSignalHandlers() {
-    for (int signal : HandledSignals) {
-        struct sigaction action{};
-        action.sa_handler = signal == SIGINT     ? OnTerminalInterrupt
-                            : signal == SIGWINCH ? OnTerminalResize
-                                                 : OnTerminalEndingSignal;
-        action.sa_flags = SA_RESTART;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(signal, &action, nullptr);
-    }
-}
-
-void RemoveSignalHandlers() {
-    for (int signal : HandledSignals) {
-        std::signal(signal, SIG_DFL);
-    }
-}
 
 // Everything the program writes to standard output, held until the terminal
 // is back on its normal screen.
@@ -180,8 +127,9 @@ private:
 
 class TerminalLoop {
 public:
-    TerminalLoop(const CommandLine& options, TtySession& tty, Machine& machine, FrameMailbox& frames)
-        : options_(options), tty_(tty), machine_(machine), frames_(frames),
+    TerminalLoop(const CommandLine& options, TtySession& tty, Machine& machine, FrameQueue& frames,
+                 Trace& trace)
+        : options_(options), tty_(tty), machine_(machine), frames_(frames), trace_(trace), keys_(machine),
           screen_(ColourDepthFromEnvironment(std::getenv("COLORTERM"))), size_(tty.Size()) {}
 
     void Start() {
@@ -212,7 +160,7 @@ public:
             Handle(decoder_.Flush());
         }
         if (const std::optional<PcKey> key = releases_.Expire(now)) {
-            machine_.ReleaseKeyNow(*key);
+            keys_.Release(*key);
         }
     }
 
@@ -229,29 +177,44 @@ public:
         return static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
     }
 
-    void Interrupt() {
-        if (interrupted.exchange(false)) {
-            machine_.SendBreakNow();
+    // Stopped (SIGTSTP): the terminal goes back to the shell as it was, and
+    // no key stays down in the PC keyboard while nobody can let it go.
+    void Suspend() {
+        ReleaseAllKeys();
+        TtySession::Restore();
+        StopProcess();
+    }
+
+    // Carrying on (SIGCONT): whatever the shell drew meanwhile is replaced.
+    void Resume() {
+        tty_.Retake();
+        DrawAgain();
+    }
+
+    void Resized() {
+        const TerminalSize now = tty_.Size();
+        if (!(now == size_)) {
+            size_ = now;
+            DrawAgain();
         }
     }
 
-    void Redraw() {
-        if (resized.exchange(false)) {
-            const TerminalSize now = tty_.Size();
-            if (!(now == size_)) {
-                size_ = now;
-                screen_.Forget();
-                tooSmallShown_ = false;
-                Draw();
-            }
-        }
-        if (frames_.TakeFresh(*picture_)) {
+    void DrawNewFrame() {
+        if (std::optional<QueuedFrame> frame = frames_.Take()) {
+            *picture_ = *frame->picture;
             havePicture_ = true;
             Draw();
+            trace_.Frame(frame->number, machine_.RealNow(), frame->hash);
         }
     }
 
 private:
+    void DrawAgain() {
+        screen_.Forget();
+        tooSmallShown_ = false;
+        Draw();
+    }
+
     void Draw() {
         const CellLayout layout = FitPicture(size_, options_.aspect);
         if (!layout.Fits()) {
@@ -269,6 +232,11 @@ private:
         if (!bytes.empty()) {
             tty_.Write(bytes);
         }
+    }
+
+    void ReleaseAllKeys() {
+        releases_.ReleaseAll();
+        keys_.ReleaseAll();
     }
 
     void Handle(const std::vector<TerminalInput>& inputs) {
@@ -301,9 +269,7 @@ private:
         }
         const bool exact = (flags & ReportEventTypes) != 0;
         if (exact && !exactKeys_) {
-            if (const std::optional<PcKey> key = releases_.ReleaseAll()) {
-                machine_.ReleaseKeyNow(*key);
-            }
+            ReleaseAllKeys();
         }
         exactKeys_ = exact;
     }
@@ -313,9 +279,9 @@ private:
             // The PC keyboard makes its own repeats; a terminal repeat only
             // stands for a press that went missing.
             if (input.event == KeyEventKind::Release) {
-                machine_.ReleaseKeyNow(input.key);
+                keys_.Release(input.key);
             } else {
-                machine_.PressKeyNow(input.key);
+                keys_.Press(input.key);
             }
             return;
         }
@@ -325,17 +291,19 @@ private:
         }
         const SynthesizedRelease::Change change = releases_.Typed(input.key, Clock::now());
         if (change.release) {
-            machine_.ReleaseKeyNow(*change.release);
+            keys_.Release(*change.release);
         }
         if (change.press) {
-            machine_.PressKeyNow(*change.press);
+            keys_.Press(*change.press);
         }
     }
 
     const CommandLine& options_;
     TtySession& tty_;
     Machine& machine_;
-    FrameMailbox& frames_;
+    FrameQueue& frames_;
+    Trace& trace_;
+    HeldKeys keys_;
     CellScreen screen_;
     TerminalSize size_;
     TerminalInputDecoder decoder_;
@@ -363,84 +331,99 @@ bool TerminalAvailable() {
 }
 
 int RunTerminal(const CommandLine& options) {
-    TraceWriter trace(options.traceFile);
-    if (!trace.Ok()) {
-        std::fprintf(stderr, "portrait: cannot create %s: %s\n", options.traceFile.c_str(), std::strerror(errno));
-        return 1;
+    Trace trace(options.traceFile);
+    if (!trace.Error().empty()) {
+        std::fprintf(stderr, "portrait: %s\n", trace.Error().c_str());
+        return PlatformErrorStatus;
     }
     WakePipe wake;
     HeldOutput output;
     if (!wake.Ok() || !output.Ok()) {
         std::fprintf(stderr, "portrait: cannot create a pipe: %s\n", std::strerror(errno));
-        return 1;
+        return PlatformErrorStatus;
     }
+    SignalRequests requests{wake};
+    // Watching before the terminal is taken: a signal at any moment after
+    // that finds someone to give it back.
+    std::optional<SignalWatch> signals(std::in_place, requests.Handlers());
     std::string error;
     std::unique_ptr<TtySession> tty = TtySession::Open(error);
     if (!tty) {
         std::fprintf(stderr, "portrait: %s\n", error.c_str());
-        return 1;
+        return PlatformErrorStatus;
     }
-    FrameMailbox frames(wake, trace);
-    Machine machine(ClockKind::Real, frames);
+    FrameSink sink(FramePolicy::LatestPicture, trace, [&wake] { wake.Notify(); });
+    Machine machine(ClockKind::Real, sink);
     machine.SetStandardOutput(output.WriteFd());
-    wakeTarget = &wake;
-    endingSignal.store(0);
-    interrupted.store(false);
-    InstallSignalHandlers();
 
-    TerminalLoop loop(options, *tty, machine, frames);
+    TerminalLoop loop(options, *tty, machine, sink.Frames(), trace);
     loop.Start();
     RunOutcome outcome{};
-    std::atomic<bool> ended{false};
-    std::thread program([&] {
-        outcome = machine.Run(PortraitMain);
-        ended.store(true);
-        wake.Notify();
-    });
-
-    bool stopping = false;
+    int endingSignal = 0;
     int pollError = 0;
-    while (!ended.load()) {
-        pollfd watched[3] = {{tty->Fd(), POLLIN, 0}, {wake.ReadFd(), POLLIN, 0}, {output.ReadFd(), POLLIN, 0}};
-        // Once stopping, the terminal is no longer read (it may have hung up).
-        const nfds_t count = stopping ? 0 : 1;
-        const int ready = ::poll(watched + 1 - count, 2 + count, loop.Timeout());
-        if (ready < 0 && errno != EINTR && pollError == 0) {
-            pollError = errno;
+    {
+        ProgramRunner program(machine, PortraitMain, [&wake] { wake.Notify(); });
+        bool stopping = false;
+        auto stop = [&](int signal) {
+            // The terminal first: the program may take a while to notice.
+            TtySession::Restore();
+            endingSignal = signal;
             stopping = true;
             machine.Stop();
-        }
-        if (!stopping && (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !loop.ReadInput()) {
-            endingSignal.store(SIGHUP);
-        }
-        if ((watched[1].revents & POLLIN) != 0) {
-            wake.Drain();
-        }
-        if ((watched[2].revents & POLLIN) != 0) {
-            output.Collect();
-        }
-        if (!stopping && endingSignal.load() != 0) {
-            stopping = true;
-            machine.Stop();
-        }
-        if (!stopping) {
-            loop.Interrupt();
+        };
+        while (!program.Ended()) {
+            pollfd watched[3] = {{wake.ReadFd(), POLLIN, 0}, {output.ReadFd(), POLLIN, 0}, {tty->Fd(), POLLIN, 0}};
+            // Once stopping, the terminal is no longer read (it may have hung up).
+            const int ready = ::poll(watched, stopping ? 2 : 3, loop.Timeout());
+            if (ready < 0 && errno != EINTR && pollError == 0) {
+                pollError = errno;
+                stop(0);
+            }
+            if ((watched[0].revents & POLLIN) != 0) {
+                wake.Drain();
+            }
+            if ((watched[1].revents & POLLIN) != 0) {
+                output.Collect();
+            }
+            if (!stopping && requests.end.load()) {
+                stop(signals->EndingSignal());
+            }
+            if (!stopping && (watched[2].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !loop.ReadInput()) {
+                stop(SIGHUP);
+            }
+            if (stopping) {
+                continue;
+            }
+            if (requests.interrupt.exchange(false)) {
+                machine.SendBreakNow();
+            }
+            if (requests.suspend.exchange(false)) {
+                loop.Suspend();
+            }
+            if (requests.resume.exchange(false)) {
+                loop.Resume();
+            }
+            if (requests.resize.exchange(false)) {
+                loop.Resized();
+            }
             loop.Expire();
-            loop.Redraw();
+            loop.DrawNewFrame();
         }
+        outcome = program.Wait();
     }
-    program.join();
-    RemoveSignalHandlers();
-    wakeTarget = nullptr;
-    // The terminal first, so the banner lands on the normal screen.
+    // The terminal first, so the banner lands on the normal screen; signals
+    // are still held, so none can come between.
     tty.reset();
+    signals.reset();
     output.Forward();
+    const std::string traceError = trace.Finish();
+    if (endingSignal == 0 && pollError == 0 && !traceError.empty()) {
+        std::fprintf(stderr, "portrait: %s\n", traceError.c_str());
+        return PlatformErrorStatus;
+    }
     if (pollError != 0) {
         std::fprintf(stderr, "portrait: cannot wait for the terminal: %s\n", std::strerror(pollError));
-        return 1;
+        return PlatformErrorStatus;
     }
-    if (outcome.ending == RunOutcome::Ending::Stopped) {
-        return 128 + endingSignal.load();
-    }
-    return outcome.status;
+    return ExitStatusOf(outcome, endingSignal);
 }

@@ -24,6 +24,8 @@ constexpr std::size_t FaultSignalCount = sizeof FaultSignals / sizeof FaultSigna
 struct SavedTerminal {
     int fd = -1;
     termios settings{};
+    termios raw{};
+    unsigned keyboardFlags = 0;  // pushed, to push again on Retake
     std::atomic<bool> active{false};
     std::atomic<bool> flagsPushed{false};
     // What handled the faults before us (the default, or a sanitizer's).
@@ -81,6 +83,8 @@ std::unique_ptr<TtySession> TtySession::Open(std::string& error) {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     saved.fd = fd;
+    saved.raw = raw;
+    saved.keyboardFlags = 0;
     saved.flagsPushed.store(false);
     saved.active.store(true);
     for (std::size_t i = 0; i < FaultSignalCount; ++i) {
@@ -119,8 +123,21 @@ void TtySession::Write(std::string_view bytes) const { WriteAll(fd_, bytes.data(
 
 void TtySession::PushKeyboardFlags(unsigned flags) const {
     const std::string push = "\x1B[>" + std::to_string(flags) + "u";
+    saved.keyboardFlags = flags;
     saved.flagsPushed.store(true);
     Write(push);
+}
+
+void TtySession::Retake() const {
+    if (saved.active.load()) {
+        return;
+    }
+    saved.active.store(true);
+    ::tcsetattr(fd_, TCSANOW, &saved.raw);
+    WriteAll(fd_, EnterSequence, sizeof EnterSequence - 1);
+    if (saved.keyboardFlags != 0) {
+        PushKeyboardFlags(saved.keyboardFlags);
+    }
 }
 
 void TtySession::Restore() {

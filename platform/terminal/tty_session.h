@@ -2,6 +2,8 @@
 // alternate screen, no cursor, no autowrap. It is given back as it was on
 // every way out: Restore() or the destructor, and a fault (SIGSEGV, SIGBUS,
 // SIGFPE, SIGILL, SIGABRT), which restores it before the default action.
+// The other signals never interrupt a hand-over: they are held for the
+// signal watch, which gives the terminal back through the front end.
 #pragma once
 
 #include <memory>
@@ -26,6 +28,9 @@ public:
     void PushKeyboardFlags(unsigned flags) const;
     // Safe to call more than once, and from a signal handler.
     static void Restore();
+    // Takes the terminal again after Restore, as Open left it (for a process
+    // carrying on after a stop); nothing if it was not given back.
+    void Retake() const;
 
 private:
     explicit TtySession(int fd) : fd_(fd) {}

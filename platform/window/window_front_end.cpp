@@ -12,10 +12,13 @@
 #include <thread>
 
 #include "platform/front_ends.h"
-#include "platform/headless/trace_writer.h"
+#include "platform/kit/exit_status.h"
+#include "platform/kit/frame_sink.h"
+#include "platform/kit/held_keys.h"
+#include "platform/kit/program_runner.h"
+#include "platform/kit/signal_watch.h"
+#include "platform/kit/trace.h"
 #include "platform/pc/machine.h"
-#include "platform/window/frame_queue.h"
-#include "platform/window/interrupt_watch.h"
 #include "platform/window/picture_window.h"
 #include "platform/window/present_pacer.h"
 #include "platform/window/screenshot_file.h"
@@ -24,10 +27,6 @@
 #include "presentation/lifecycle.h"
 
 namespace {
-
-// About a second of the model's refreshes, each a different picture: far
-// more than the program ever has waiting (its animation is three frames).
-constexpr std::size_t FrameQueueCapacity = 64;
 
 // The SDL video drivers that put a picture in front of someone, each only
 // where it can work (Wayland's library complains on standard error when it
@@ -44,62 +43,20 @@ std::string OnScreenVideoDrivers() {
     return drivers + "KMSDRM";
 }
 
-// The trace is written from both threads: key events on the program's, frames
-// when the window shows them. Each line is flushed, so a watcher sees it then.
-class SharedTrace {
-public:
-    explicit SharedTrace(TraceWriter& writer) : writer_(writer) {}
-
-    void Frame(const PresentedFrame& frame) {
-        std::lock_guard<std::mutex> guard(mutex_);
-        writer_.Frame(frame);
-        writer_.Flush();
-    }
-
-    void Key(const KeyEventRecord& record) {
-        std::lock_guard<std::mutex> guard(mutex_);
-        writer_.Key(record);
-        writer_.Flush();
-    }
-
-private:
-    TraceWriter& writer_;
-    std::mutex mutex_;
-};
-
-// Runs on the program's thread, inside the machine's lock: it copies the
-// picture out and wakes the window's thread, nothing more.
-class WindowHost final : public MachineHost {
-public:
-    WindowHost(FrameQueue& frames, SharedTrace& trace, Uint32 frameEvent)
-        : frames_(frames), trace_(trace), frameEvent_(frameEvent) {}
-
-    void OnFrame(const PresentedFrame& frame) override {
-        frames_.Push({frame.number, frame.hash, std::make_unique<Picture>(frame.picture)});
-        SDL_Event event{};
-        event.type = frameEvent_;
-        SDL_PushEvent(&event);
-    }
-
-    void OnKeyEvent(const KeyEventRecord& record) override { trace_.Key(record); }
-
-private:
-    FrameQueue& frames_;
-    SharedTrace& trace_;
-    Uint32 frameEvent_;
-};
-
 class WindowFrontEnd {
 public:
-    WindowFrontEnd(PictureWindow& window, Machine& machine, FrameQueue& frames, SharedTrace& trace,
-                   Uint32 endedEvent)
-        : window_(window), machine_(machine), frames_(frames), trace_(trace), endedEvent_(endedEvent),
+    WindowFrontEnd(PictureWindow& window, Machine& machine, FrameQueue& frames, Trace& trace,
+                   const ProgramRunner& program)
+        : window_(window), machine_(machine), frames_(frames), trace_(trace), program_(program), keys_(machine),
           pacer_(window.Pacer()) {}
 
-    // Shows pictures and passes keys on until the program has ended.
+    // Shows pictures and passes keys on until the program has ended. The
+    // end is read off the runner after every wake: the event that says so
+    // only wakes the loop, and if the queue was too full to take it, the
+    // events that filled it wake the loop instead.
     void Run() {
         window_.Show(shown_);
-        while (!programEnded_) {
+        while (!program_.Ended()) {
             WaitAndHandleEvents();
             if (!frames_.Empty() && machine_.RealNow() >= pacer_.NextPresentAt()) {
                 PresentNextFrame();
@@ -140,10 +97,6 @@ private:
     }
 
     void Handle(const SDL_Event& event) {
-        if (event.type == endedEvent_) {
-            programEnded_ = true;
-            return;
-        }
         switch (event.type) {
             case SDL_QUIT:
                 Close();
@@ -195,8 +148,7 @@ private:
             return;
         }
         if (const std::optional<PcKey> pcKey = PcKeyAt(scancode)) {
-            held_.set(static_cast<std::size_t>(*pcKey));
-            machine_.PressKeyNow(*pcKey);
+            keys_.Press(*pcKey);
         }
     }
 
@@ -209,10 +161,8 @@ private:
             swallowed_.reset(scancode);
             return;
         }
-        const std::optional<PcKey> pcKey = PcKeyAt(key.keysym.scancode);
-        if (pcKey && held_.test(static_cast<std::size_t>(*pcKey))) {
-            held_.reset(static_cast<std::size_t>(*pcKey));
-            machine_.ReleaseKeyNow(*pcKey);
+        if (const std::optional<PcKey> pcKey = PcKeyAt(key.keysym.scancode)) {
+            keys_.Release(*pcKey);
         }
     }
 
@@ -244,12 +194,7 @@ private:
         if (closing_) {
             return;
         }
-        for (int i = 0; i < PcKeyCount; ++i) {
-            if (held_.test(static_cast<std::size_t>(i))) {
-                machine_.ReleaseKeyNow(static_cast<PcKey>(i));
-            }
-        }
-        held_.reset();
+        keys_.ReleaseAll();
     }
 
     void Perform(WindowShortcut shortcut) {
@@ -272,33 +217,33 @@ private:
         shown_ = *frame->picture;
         window_.Show(shown_);
         redraw_ = false;
-        trace_.Frame({frame->number, machine_.RealNow(), frame->hash, shown_});
+        trace_.Frame(frame->number, machine_.RealNow(), frame->hash);
     }
 
     PictureWindow& window_;
     Machine& machine_;
     FrameQueue& frames_;
-    SharedTrace& trace_;
-    const Uint32 endedEvent_;
+    Trace& trace_;
+    const ProgramRunner& program_;
+    HeldKeys keys_;
     PresentPacer pacer_;
     Picture shown_;  // black until the first picture
-    std::bitset<PcKeyCount> held_;
     std::bitset<SDL_NUM_SCANCODES> swallowed_;
     bool closing_ = false;
     bool redraw_ = false;
-    bool programEnded_ = false;
 };
 
-int ExitStatus(const RunOutcome& outcome) {
-    return outcome.ending == RunOutcome::Ending::Exited ? outcome.status : 1;
+// Wakes the window's loop from another thread.
+void PushEvent(Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
 }
 
 }  // namespace
 
 bool OpenWindowDisplay(std::string& whyNot) {
-    // Before SDL starts any thread of its own, so every thread inherits it.
-    HoldInterrupts();
-    // SIGINT and SIGTERM are ours (the Ctrl+Break path), not SDL's quit event.
+    // SIGINT and SIGTERM are ours (the signal watch), not SDL's quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // SDL_VIDEODRIVER, when set, still wins over this.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, OnScreenVideoDrivers().c_str());
@@ -308,7 +253,6 @@ bool OpenWindowDisplay(std::string& whyNot) {
             whyNot = "DISPLAY and WAYLAND_DISPLAY are not set; " + whyNot;
         }
         SDL_Quit();
-        ReleaseInterrupts();
         return false;
     }
     return true;
@@ -319,15 +263,16 @@ int RunWindow(const CommandLine& options) {
     if (!OpenWindowDisplay(error)) {
         std::fprintf(stderr, "portrait: cannot open a window: %s (run 'portrait --headless' without a display)\n",
                      error.c_str());
-        return 1;
+        return PlatformErrorStatus;
     }
-    TraceWriter writer(options.traceFile);
-    if (!writer.Ok()) {
-        std::fprintf(stderr, "portrait: cannot create %s: %s\n", options.traceFile.c_str(), std::strerror(errno));
+    Trace trace(options.traceFile);
+    if (!trace.Error().empty()) {
+        std::fprintf(stderr, "portrait: %s\n", trace.Error().c_str());
         SDL_Quit();
-        return 1;
+        return PlatformErrorStatus;
     }
-    int status = 1;
+    int status = PlatformErrorStatus;
+    int endingSignal = 0;
     {
         PictureWindow window;
         if (!window.Open(options, error)) {
@@ -335,29 +280,29 @@ int RunWindow(const CommandLine& options) {
         } else {
             const Uint32 frameEvent = SDL_RegisterEvents(2);
             const Uint32 endedEvent = frameEvent + 1;
-            SharedTrace trace(writer);
-            FrameQueue frames(FrameQueueCapacity);
-            WindowHost host(frames, trace, frameEvent);
-            Machine machine(ClockKind::Real, host);
+            FrameSink sink(FramePolicy::EveryPicture, trace, [frameEvent] { PushEvent(frameEvent); });
+            Machine machine(ClockKind::Real, sink);
+            const SignalWatch signals({.interrupt = [&machine] { machine.SendBreakNow(); },
+                                       .end = [&machine](int) { machine.Stop(); }});
             RunOutcome outcome{};
-            std::thread program([&] {
-                outcome = machine.Run(PortraitMain);
-                SDL_Event event{};
-                event.type = endedEvent;
-                SDL_PushEvent(&event);
-            });
             {
-                const InterruptWatch interrupts([&machine] { machine.SendBreakNow(); });
-                WindowFrontEnd(window, machine, frames, trace, endedEvent).Run();
+                ProgramRunner program(machine, PortraitMain, [endedEvent] { PushEvent(endedEvent); });
+                WindowFrontEnd(window, machine, sink.Frames(), trace, program).Run();
+                outcome = program.Wait();
             }
-            program.join();
-            status = ExitStatus(outcome);
-            if (frames.Dropped() > 0) {
+            endingSignal = signals.EndingSignal();
+            status = ExitStatusOf(outcome, endingSignal);
+            if (sink.Frames().Dropped() > 0) {
                 std::fprintf(stderr, "portrait: the display fell behind; %llu pictures were never shown\n",
-                             static_cast<unsigned long long>(frames.Dropped()));
+                             static_cast<unsigned long long>(sink.Frames().Dropped()));
             }
         }
     }
     SDL_Quit();
+    const std::string traceError = trace.Finish();
+    if (!traceError.empty() && endingSignal == 0) {
+        std::fprintf(stderr, "portrait: %s\n", traceError.c_str());
+        return PlatformErrorStatus;
+    }
     return status;
 }

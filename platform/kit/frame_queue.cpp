@@ -1,6 +1,7 @@
-#include "platform/window/frame_queue.h"
+#include "platform/kit/frame_queue.h"
 
-FrameQueue::FrameQueue(std::size_t capacity) : capacity_(capacity) {}
+FrameQueue::FrameQueue(FramePolicy policy, std::size_t capacity)
+    : policy_(policy), capacity_(policy == FramePolicy::LatestPicture ? 1 : capacity) {}
 
 void FrameQueue::Push(QueuedFrame frame) {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -10,7 +11,9 @@ void FrameQueue::Push(QueuedFrame frame) {
     lastHash_ = frame.hash;
     if (waiting_.size() >= capacity_) {
         waiting_.pop_front();
-        ++dropped_;
+        if (policy_ == FramePolicy::EveryPicture) {
+            ++dropped_;
+        }
     }
     waiting_.push_back(std::move(frame));
 }

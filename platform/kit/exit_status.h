@@ -1,0 +1,20 @@
+// The exit statuses of the portrait command, the same for every front end:
+//   the program's own exit      its status: 0, or 255 on a break at the
+//                               closing write (SIGINT is such a break)
+//   SIGTERM, SIGHUP, SIGQUIT    128 + the signal, the host given back first
+//   a fault                     the signal's own death, the host given back
+//   --until reached             3
+//   a platform error            1, with a message
+//   bad usage or a bad script   2
+#pragma once
+
+#include "platform/pc/machine.h"
+
+inline constexpr int PlatformErrorStatus = 1;
+inline constexpr int UsageErrorStatus = 2;
+inline constexpr int TimeLimitStatus = 3;
+
+// What a run of the program comes to. `endingSignal` is the signal that
+// ended it (SignalWatch::EndingSignal), 0 for none; it wins over whatever
+// the machine was doing when it was stopped for it.
+int ExitStatusOf(const RunOutcome& outcome, int endingSignal);

@@ -1,0 +1,13 @@
+#include "platform/kit/frame_sink.h"
+
+#include <memory>
+
+FrameSink::FrameSink(FramePolicy policy, Trace& trace, std::function<void()> wake)
+    : frames_(policy), trace_(trace), wake_(std::move(wake)) {}
+
+void FrameSink::OnFrame(const PresentedFrame& frame) {
+    frames_.Push({frame.number, frame.hash, std::make_unique<Picture>(frame.picture)});
+    wake_();
+}
+
+void FrameSink::OnKeyEvent(const KeyEventRecord& record) { trace_.Key(record); }
