@@ -157,9 +157,10 @@ public:
     const TmuxPane& Pane() const { return pane_; }
 
     // `redirection`: for the portrait command's standard output, if any.
-    void Start(const std::string& redirection = "") const {
+    void Start(const std::string& redirection = "", const std::string& arguments = "") const {
         pane_.SendKeys("ulimit -c 0; stty -g > " + folder_ + "/before; sh -c 'echo $$ > " + folder_ + "/pid; exec " +
-                           PORTRAIT_BINARY + " --terminal' " + redirection + "; echo status=$?; stty -g > " +
+                           PORTRAIT_BINARY + " --terminal " + arguments + "' " + redirection +
+                           "; echo status=$?; stty -g > " +
                            folder_ + "/after",
                        true);
         pane_.SendKeys("Enter");
@@ -283,6 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"CtrlC", "C-c", 0, 255, false}, Ending{"Sigint", nullptr, SIGINT, 255, false},
                       Ending{"Sigterm", nullptr, SIGTERM, 128 + SIGTERM, false},
                       Ending{"Sighup", nullptr, SIGHUP, 128 + SIGHUP, false},
+                      Ending{"Sigquit", nullptr, SIGQUIT, 128 + SIGQUIT, false},
                       // A fault: the terminal first, then the fault's own end
                       // (the default action, or a sanitizer's report).
                       Ending{"Fault", nullptr, SIGSEGV, -1, false}),
@@ -299,6 +301,21 @@ TEST_F(TerminalInTmux, StandardOutputCanBeRedirected) {
     EXPECT_EQ(text.find(Banner), std::string::npos) << text;
     EXPECT_EQ(ReadFile(run.File("out")), Banner + "\r\n");
     ExpectTerminalGivenBack(run);
+}
+
+// A closed standard output must not hand its number to the trace file, or
+// the banner would be the trace's first line.
+TEST_F(TerminalInTmux, AClosedStandardOutputLeavesTheTraceToItself) {
+    PortraitInPane run(ColourDepth::TrueColour);
+    ASSERT_TRUE(run.Pane().Started());
+    run.Start(">&-", "--trace " + run.File("trace"));
+    ASSERT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour, 4), "");
+    run.Pane().SendKeys("Escape");
+    const std::string text = run.WaitForExit();
+    EXPECT_NE(text.find("\nstatus=0\n"), std::string::npos) << text;
+    const std::string trace = ReadFile(run.File("trace"));
+    EXPECT_EQ(trace.find(Banner), std::string::npos) << trace.substr(0, 200);
+    EXPECT_NE(trace.find(" frame "), std::string::npos) << trace.substr(0, 200);
 }
 
 TEST_F(TerminalInTmux, The256ColourTableWithoutColorterm) {

@@ -51,8 +51,14 @@ differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 
 start() {
   # In the work folder, where F12 puts its screenshots.
-  (cd "$work" && exec "$portrait" --window --scale 2 --trace "$work/window.trace" "$@" \
-    >"$work/stdout" 2>"$work/stderr") &
+  if [ "${close_stdout:-}" = yes ]; then
+    : >"$work/stdout"
+    (cd "$work" && exec "$portrait" --window --scale 2 --trace "$work/window.trace" "$@" \
+      >&- 2>"$work/stderr") &
+  else
+    (cd "$work" && exec "$portrait" --window --scale 2 --trace "$work/window.trace" "$@" \
+      >"$work/stdout" 2>"$work/stderr") &
+  fi
   pid=$!
   window=$(timeout 10 xdotool search --sync --name '^Portrait$' | head -n1)
   [ -n "$window" ] || { fail "no window titled Portrait appeared"; return 1; }
@@ -153,6 +159,21 @@ if start; then
   xdotool key Escape
   ended 0 "$banner" "Esc after F12"
 fi
+
+# Standard output closed: the X connection must not take its number, or the
+# banner is written into the X socket and the window never ends.
+close_stdout=yes
+if start; then
+  see opening "the opening picture with standard output closed"
+  xdotool key Escape
+  ended 0 "" "Esc with standard output closed"
+fi
+if start; then
+  see opening "the opening picture with standard output closed, again"
+  kill -TERM "$pid"
+  ended 143 "" "SIGTERM with standard output closed"
+fi
+close_stdout=
 
 # 6. Square pixels, then a wider window: the picture keeps its shape,
 # centred between black bars.

@@ -34,6 +34,13 @@ SignalWatch::SignalWatch(SignalHandlers handlers) : handlers_(std::move(handlers
     // Held here too, for a caller that did not: the thread then inherits it,
     // and a signal can only arrive in its sigwait.
     HoldWatchedSignals();
+    // Signals that came while they were held and nobody watched are acted on
+    // now, before whatever the caller starts next.
+    const sigset_t pending = Watched();
+    const timespec now{};
+    for (int signal; (signal = sigtimedwait(&pending, nullptr, &now)) > 0;) {
+        Dispatch(signal);
+    }
     thread_ = std::thread([this] {
         const sigset_t awaited = Watched();
         for (;;) {

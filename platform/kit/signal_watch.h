@@ -33,6 +33,8 @@ void StopProcess();
 
 class SignalWatch {
 public:
+    // Signals already waiting (held before the watch began) are handled on
+    // the calling thread before it returns; later ones on the watch's own.
     explicit SignalWatch(SignalHandlers handlers);
     ~SignalWatch();
     SignalWatch(const SignalWatch&) = delete;
