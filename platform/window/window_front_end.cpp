@@ -2,28 +2,20 @@
 // own, its pictures in an SDL window, the host keyboard as the PC keyboard.
 #include <SDL.h>
 
-#include <bitset>
-#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <thread>
 
 #include "platform/front_ends.h"
 #include "platform/kit/exit_status.h"
 #include "platform/kit/frame_sink.h"
-#include "platform/kit/held_keys.h"
 #include "platform/kit/program_runner.h"
 #include "platform/kit/signal_watch.h"
 #include "platform/kit/trace.h"
 #include "platform/pc/machine.h"
 #include "platform/window/picture_window.h"
-#include "platform/window/present_pacer.h"
-#include "platform/window/screenshot_file.h"
-#include "platform/window/sdl_key_map.h"
-#include "platform/window/window_shortcuts.h"
+#include "platform/window/window_loop.h"
 #include "presentation/lifecycle.h"
 
 namespace {
@@ -42,196 +34,6 @@ std::string OnScreenVideoDrivers() {
     }
     return drivers + "KMSDRM";
 }
-
-class WindowFrontEnd {
-public:
-    WindowFrontEnd(PictureWindow& window, Machine& machine, FrameQueue& frames, Trace& trace,
-                   const ProgramRunner& program)
-        : window_(window), machine_(machine), frames_(frames), trace_(trace), program_(program), keys_(machine),
-          pacer_(window.Pacer()) {}
-
-    // Shows pictures and passes keys on until the program has ended. The
-    // end is read off the runner after every wake: the event that says so
-    // only wakes the loop, and if the queue was too full to take it, the
-    // events that filled it wake the loop instead.
-    void Run() {
-        window_.Show(shown_);
-        while (!program_.Ended()) {
-            WaitAndHandleEvents();
-            if (!frames_.Empty() && machine_.RealNow() >= pacer_.NextPresentAt()) {
-                PresentNextFrame();
-            } else if (redraw_) {
-                window_.Redraw();
-                redraw_ = false;
-            }
-        }
-    }
-
-private:
-    // Sleeps until an event comes or the next picture may be shown. SDL
-    // waits in whole milliseconds, so the last fraction is slept precisely:
-    // a present that starts late pushes every later one of a run back.
-    void WaitAndHandleEvents() {
-        SDL_Event event;
-        int got = 0;
-        if (!frames_.Empty()) {
-            const Nanoseconds wait = pacer_.NextPresentAt() - machine_.RealNow();
-            const Nanoseconds millisecond = 1'000'000;
-            if (wait >= millisecond) {
-                got = SDL_WaitEventTimeout(&event, static_cast<int>(wait / millisecond));
-            } else {
-                if (wait > 0) {
-                    std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
-                }
-                got = SDL_PollEvent(&event);
-            }
-        } else if (redraw_) {
-            got = SDL_PollEvent(&event);
-        } else {
-            got = SDL_WaitEvent(&event);
-        }
-        while (got != 0) {
-            Handle(event);
-            got = SDL_PollEvent(&event);
-        }
-    }
-
-    void Handle(const SDL_Event& event) {
-        switch (event.type) {
-            case SDL_QUIT:
-                Close();
-                break;
-            case SDL_KEYDOWN:
-                KeyDown(event.key);
-                break;
-            case SDL_KEYUP:
-                KeyUp(event.key);
-                break;
-            case SDL_WINDOWEVENT:
-                WindowEvent(event.window);
-                break;
-            case SDL_RENDER_DEVICE_RESET:
-            case SDL_RENDER_TARGETS_RESET:
-                window_.Restore(shown_, event.type == SDL_RENDER_DEVICE_RESET);
-                break;
-            default:
-                break;
-        }
-    }
-
-    // The window's close button: the program is asked to end through its
-    // own exit test, as if Esc were pressed, so it leaves text mode and
-    // writes its banner. From here on the host keyboard is not heard, lest a
-    // release reach the port after the Esc.
-    void Close() {
-        if (!closing_) {
-            closing_ = true;
-            machine_.PressKeyNow(PcKey::Esc);
-        }
-    }
-
-    void KeyDown(const SDL_KeyboardEvent& key) {
-        if (closing_) {
-            return;
-        }
-        const SDL_Scancode scancode = key.keysym.scancode;
-        const WindowShortcut shortcut = ShortcutFor(scancode, key.keysym.mod);
-        if (shortcut != WindowShortcut::None) {
-            swallowed_.set(static_cast<std::size_t>(scancode));
-            if (key.repeat == 0) {
-                Perform(shortcut);
-            }
-            return;
-        }
-        // The keyboard model makes its own typematic repeats.
-        if (key.repeat != 0) {
-            return;
-        }
-        if (const std::optional<PcKey> pcKey = PcKeyAt(scancode)) {
-            keys_.Press(*pcKey);
-        }
-    }
-
-    void KeyUp(const SDL_KeyboardEvent& key) {
-        if (closing_) {
-            return;
-        }
-        const auto scancode = static_cast<std::size_t>(key.keysym.scancode);
-        if (scancode < swallowed_.size() && swallowed_.test(scancode)) {
-            swallowed_.reset(scancode);
-            return;
-        }
-        if (const std::optional<PcKey> pcKey = PcKeyAt(key.keysym.scancode)) {
-            keys_.Release(*pcKey);
-        }
-    }
-
-    void WindowEvent(const SDL_WindowEvent& event) {
-        switch (event.event) {
-            case SDL_WINDOWEVENT_CLOSE:
-                Close();
-                break;
-            // Keys let go while another window had the keyboard would stay
-            // down in the model for ever.
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                ReleaseHeldKeys();
-                break;
-            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                pacer_ = window_.Pacer();
-                redraw_ = true;
-                break;
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESTORED:
-                redraw_ = true;
-                break;
-            default:
-                break;
-        }
-    }
-
-    void ReleaseHeldKeys() {
-        if (closing_) {
-            return;
-        }
-        keys_.ReleaseAll();
-    }
-
-    void Perform(WindowShortcut shortcut) {
-        if (shortcut == WindowShortcut::ToggleFullscreen) {
-            window_.ToggleFullscreen();
-            redraw_ = true;
-        } else if (shortcut == WindowShortcut::Screenshot) {
-            const SavedScreenshot saved = SaveScreenshot(".", shown_);
-            if (saved.error.empty()) {
-                std::fprintf(stderr, "portrait: screenshot saved as %s\n", saved.name.c_str());
-            } else {
-                std::fprintf(stderr, "portrait: screenshot not saved: %s\n", saved.error.c_str());
-            }
-        }
-    }
-
-    void PresentNextFrame() {
-        std::optional<QueuedFrame> frame = frames_.Take();
-        pacer_.Presenting(machine_.RealNow());
-        shown_ = *frame->picture;
-        window_.Show(shown_);
-        redraw_ = false;
-        trace_.Frame(frame->number, machine_.RealNow(), frame->hash);
-    }
-
-    PictureWindow& window_;
-    Machine& machine_;
-    FrameQueue& frames_;
-    Trace& trace_;
-    const ProgramRunner& program_;
-    HeldKeys keys_;
-    PresentPacer pacer_;
-    Picture shown_;  // black until the first picture
-    std::bitset<SDL_NUM_SCANCODES> swallowed_;
-    bool closing_ = false;
-    bool redraw_ = false;
-};
 
 // Wakes the window's loop from another thread.
 void PushEvent(Uint32 type) {
@@ -287,7 +89,7 @@ int RunWindow(const CommandLine& options) {
             RunOutcome outcome{};
             {
                 ProgramRunner program(machine, PortraitMain, [endedEvent] { PushEvent(endedEvent); });
-                WindowFrontEnd(window, machine, sink.Frames(), trace, program).Run();
+                WindowLoop(window, machine, sink.Frames(), trace, program).Run();
                 outcome = program.Wait();
             }
             endingSignal = signals.EndingSignal();

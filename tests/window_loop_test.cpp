@@ -1,0 +1,140 @@
+// The window's own loop, on SDL's dummy video driver (no display needed):
+// every distinct picture the machine completes reaches the screen in order,
+// and the loop ends with the program whatever state SDL's event queue is in.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "machine_fixture.h"
+#include "platform/kit/frame_sink.h"
+#include "platform/kit/program_runner.h"
+#include "platform/kit/trace.h"
+#include "platform/window/picture_window.h"
+#include "platform/window/window_loop.h"
+#include "presentation/lifecycle.h"
+#include "run_portrait.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class WindowLoopOnDummyVideo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        std::string error;
+        ASSERT_TRUE(window_.Open(CommandLine{}, error)) << error;
+        frameEvent_ = SDL_RegisterEvents(1);
+    }
+    void TearDown() override { SDL_Quit(); }
+
+    void Push(Uint32 type, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) const {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.scancode = scancode;
+        SDL_PushEvent(&event);
+    }
+
+    PictureWindow window_;
+    Uint32 frameEvent_ = 0;
+};
+
+// The hashes of the pictures a trace says were presented, in order.
+std::vector<std::string> PresentedHashes(const std::string& trace) {
+    std::vector<std::string> hashes;
+    std::istringstream lines(trace);
+    std::string time, kind, number, hash;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        if (words >> time >> kind >> number >> hash && kind == "frame") {
+            hashes.push_back(hash);
+        }
+    }
+    return hashes;
+}
+
+// The pictures the model completes for Space held, let go, then Esc, on the
+// virtual clock, from the opening picture on: what the window must show,
+// each once, in this order. (How start-up looks before the opening depends
+// on the clock: on the real one it is over before the first refresh ends.)
+std::vector<std::string> ExpectedHashes() {
+    BoundMachine bound;
+    bound.machine.ScheduleKey(500'000'000, PcKey::Space, true);
+    bound.machine.ScheduleKey(1'200'000'000, PcKey::Space, false);
+    bound.machine.ScheduleKey(1'600'000'000, PcKey::Esc, true);
+    bound.machine.Run(PortraitMain);
+    std::vector<std::string> hashes;
+    for (const RecordedFrame& frame : bound.host.frames) {
+        if (frame.time < 400'000'000) {
+            hashes.clear();  // not yet the opening picture
+        }
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(frame.hash));
+        hashes.emplace_back(text);
+    }
+    return hashes;
+}
+
+TEST_F(WindowLoopOnDummyVideo, ShowsEveryDistinctPictureInOrderAndEndsWithTheProgram) {
+    const std::string path = TestFolder("window-loop") + "/trace";
+    Trace trace(path);
+    FrameSink sink(FramePolicy::EveryPicture, trace, [this] { Push(frameEvent_); });
+    Machine machine(ClockKind::Real, sink);
+    ProgramRunner program(machine, PortraitMain, [this] { Push(frameEvent_); });
+    std::thread keys([this] {
+        std::this_thread::sleep_for(500ms);
+        Push(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+        std::this_thread::sleep_for(700ms);
+        Push(SDL_KEYUP, SDL_SCANCODE_SPACE);
+        std::this_thread::sleep_for(400ms);
+        Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    });
+    WindowLoop(window_, machine, sink.Frames(), trace, program).Run();
+    keys.join();
+    const RunOutcome outcome = program.Wait();
+    EXPECT_EQ(outcome.ending, RunOutcome::Ending::Exited);
+    EXPECT_EQ(trace.Finish(), "");
+    EXPECT_EQ(PresentedHashes(ReadFile(path)), ExpectedHashes());
+    EXPECT_EQ(sink.Frames().Dropped(), 0u);
+}
+
+// When the program ends, its wake may find SDL's queue full; the loop must
+// still see the end, after taking the events that filled it.
+TEST_F(WindowLoopOnDummyVideo, EndsEvenWhenTheQueueWasTooFullForTheWake) {
+    Trace trace("");
+    FrameSink sink(FramePolicy::EveryPicture, trace, [this] { Push(frameEvent_); });
+    Machine machine(ClockKind::Real, sink);
+    ProgramRunner program(machine, PortraitMain, [this] { Push(frameEvent_); });
+    SDL_Event filler{};
+    filler.type = frameEvent_;
+    while (SDL_PushEvent(&filler) > 0) {
+    }
+    machine.PressKeyNow(PcKey::Esc);
+    while (!program.Ended()) {
+        std::this_thread::sleep_for(1ms);
+    }
+    // Bounded: a loop that waited for the lost wake would never return.
+    std::atomic<bool> returned{false};
+    std::thread guard([&returned] {
+        for (int i = 0; i < 200 && !returned.load(); ++i) {
+            std::this_thread::sleep_for(50ms);
+        }
+        if (!returned.load()) {
+            std::fprintf(stderr, "the window's loop did not end with the program\n");
+            std::abort();
+        }
+    });
+    WindowLoop(window_, machine, sink.Frames(), trace, program).Run();
+    returned.store(true);
+    guard.join();
+    EXPECT_EQ(program.Wait().ending, RunOutcome::Ending::Exited);
+}
+
+}  // namespace
