@@ -33,7 +33,10 @@ protected:
         ASSERT_TRUE(window_.Open(CommandLine{}, error)) << error;
         frameEvent_ = SDL_RegisterEvents(1);
     }
-    void TearDown() override { SDL_Quit(); }
+    void TearDown() override {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_Quit();
+    }
 
     void Push(Uint32 type, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) const {
         SDL_Event event{};
