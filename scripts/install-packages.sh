@@ -9,6 +9,8 @@ packages=(
   xvfb xdotool imagemagick x11-utils # the window, tested in a virtual display
   tmux                               # the terminal, tested in a pane
   g++-multilib dosbox                # the DOS build and the emulator that checks it
+  dpkg-dev desktop-file-utils        # the Debian package and its desktop entry
+  groff-base man-db                  # the manual page, linted
 )
 
 missing=()

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds Portrait and starts it: a window when a display is available, else
-# the terminal. Arguments go to the program (see --help).
+# the terminal. Arguments go to the program (see --help). It runs in the
+# caller's folder, so relative paths (--keys, --frames, --trace) and F12's
+# screenshots are the caller's; the build stays in the repository.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/install-packages.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)" --target portrait >/dev/null
-exec ./build/portrait "$@"
+repository=$(cd "$(dirname "$0")/.." && pwd)
+bash "$repository/scripts/install-packages.sh"
+cmake -S "$repository" -B "$repository/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$repository/build" -j"$(nproc)" --target portrait >/dev/null
+exec "$repository/build/portrait" "$@"

@@ -9,10 +9,10 @@ jobs=$(nproc)
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DPORTRAIT_WERROR=ON -DPORTRAIT_DOS=ON >/dev/null
 cmake --build build-test -j"$jobs"
-ctest --test-dir build-test --output-on-failure -j"$jobs"
+bash scripts/run-ctest.sh --test-dir build-test -j"$jobs"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPORTRAIT_WERROR=ON \
   -DPORTRAIT_SANITIZE=ON -DPORTRAIT_BENCHMARKS=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+  bash scripts/run-ctest.sh --test-dir build-sanitize -j"$jobs"

@@ -81,6 +81,8 @@ struct RetraceCase {
     std::int64_t endsAfterFrame;  // whose retrace end it returns at
 };
 
+void PrintTo(const RetraceCase& c, std::ostream* out) { *out << c.name; }
+
 class WaitRetraceTiming : public ::testing::TestWithParam<RetraceCase> {};
 
 TEST_P(WaitRetraceTiming, ReturnsAtTheEndOfTheRetraceInProgressOrTheNext) {

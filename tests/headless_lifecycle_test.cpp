@@ -16,6 +16,8 @@ struct ExitCase {
     bool banner;
 };
 
+void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
+
 class ExitKeys : public ::testing::TestWithParam<ExitCase> {};
 
 TEST_P(ExitKeys, EndTheProgramAsTheyShould) {

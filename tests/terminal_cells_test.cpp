@@ -10,6 +10,12 @@
 #include "platform/terminal/half_block_cells.h"
 #include "platform/terminal/terminal_colour.h"
 
+// Names the depth in test names and failure messages; beside ColourDepth, in
+// the global namespace, so that GoogleTest finds it.
+static void PrintTo(ColourDepth depth, std::ostream* out) {
+    *out << (depth == ColourDepth::TrueColour ? "TrueColour" : "Table256");
+}
+
 namespace {
 
 std::unique_ptr<Picture> Filled(Rgb colour) {
@@ -211,9 +217,7 @@ TEST_P(CellScreenTest, ForgetAndANewLayoutDrawEverythingAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, CellScreenTest, ::testing::Values(ColourDepth::TrueColour, ColourDepth::Table256),
-                         [](const auto& param) {
-                             return param.param == ColourDepth::TrueColour ? "TrueColour" : "Table256";
-                         });
+                         [](const auto& param) { return ::testing::PrintToString(param.param); });
 
 TEST(CellScreen, TooSmallSaysTheSizeNeededWithinTheScreen) {
     CellScreen screen(ColourDepth::TrueColour);

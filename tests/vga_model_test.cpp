@@ -20,6 +20,8 @@ struct WriteCase {
     std::uint16_t planeOffset;
 };
 
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
+
 class DisplayWrites : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(DisplayWrites, LandInTheEnabledPlanesAtTheAddressingModesOffset) {

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# What `cmake --install` puts in place: the program, which runs from there,
+# the manual page, the README, and a desktop entry whose command and icon
+# are installed too, the icon at every size of the theme at that size.
+#
+#   install_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+usr=$root/usr
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+for file in bin/portrait share/man/man6/portrait.6 share/doc/portrait/README.md \
+  share/applications/portrait.desktop; do
+  [ -f "$usr/$file" ] || fail "$file is not installed"
+done
+[ -x "$usr/bin/portrait" ] && "$usr/bin/portrait" --help >/dev/null || fail "the installed program does not run"
+
+entry=$usr/share/applications/portrait.desktop
+command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ -x "$usr/bin/$command" ] || fail "the desktop entry starts '$command', which is not installed"
+for size in 16 22 24 32 48 64 128 256; do
+  png=$usr/share/icons/hicolor/${size}x${size}/apps/$icon.png
+  if [ ! -f "$png" ]; then
+    fail "no ${size}x${size} icon '$icon'"
+  elif [ "$(identify -format '%wx%h' "$png")" != "${size}x${size}" ]; then
+    fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$png")"
+  fi
+done
+[ "$failures" -eq 0 ] && echo "installed as expected"
