@@ -99,6 +99,17 @@ ProcessChange ChangeOf(int status) {
 
 }  // namespace
 
+std::ostream& operator<<(std::ostream& out, const ProcessChange& change) {
+    switch (change.kind) {
+        case ProcessChange::Kind::None: return out << "no change";
+        case ProcessChange::Kind::Exited: return out << "exit status " << change.code;
+        case ProcessChange::Kind::Killed: return out << "killed by " << ::sigabbrev_np(change.code);
+        case ProcessChange::Kind::Stopped: return out << "stopped by " << ::sigabbrev_np(change.code);
+        case ProcessChange::Kind::Continued: return out << "continued";
+    }
+    return out;
+}
+
 std::string LineDiscipline(const termios& settings) {
     struct Flag {
         const char* name;

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,11 @@ struct ProcessChange {
     int code = 0;            // exit status, or the signal that killed or stopped it
 
     bool Ended() const { return kind == Kind::Exited || kind == Kind::Killed; }
+    friend bool operator==(const ProcessChange&, const ProcessChange&) = default;
 };
+
+// "exit status 0", "killed by TERM", "stopped by TSTP", ...
+std::ostream& operator<<(std::ostream& out, const ProcessChange& change);
 
 // What `stty` says of the terminal's line discipline, e.g. "icanon echo isig"
 // or "-icanon -echo -isig".
