@@ -273,11 +273,14 @@ termios PtyTerminal::Settings() const {
 
 ProcessChange PtyTerminal::NextChange(std::chrono::milliseconds limit) {
     const auto end = Clock::now() + limit;
-    while (changes_.empty()) {
-        if (Clock::now() >= end || pid_ <= 0) {
+    while (changes_.empty() && pid_ > 0) {
+        Pump(Left(end));
+        if (changes_.empty() && Clock::now() >= end) {
             return {};
         }
-        Pump(Left(end));
+    }
+    if (changes_.empty()) {
+        return {};
     }
     const ProcessChange change = changes_.front();
     changes_.pop_front();

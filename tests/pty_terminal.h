@@ -64,7 +64,8 @@ public:
     // The terminal's settings now, and as they were before the program ran.
     termios Settings() const;
     const termios& SettingsBefore() const { return before_; }
-    // The program's next change of state, still reading.
+    // The program's next change of state, still reading; with no time
+    // given, one that has already come.
     ProcessChange NextChange(std::chrono::milliseconds limit);
     // Waits for the program to end; its exit status, or -1.
     int Wait(std::chrono::milliseconds limit);

@@ -247,7 +247,9 @@ TerminalState StateOf(const PtyTerminal& terminal) {
 }
 
 // The end of the output, where the banner would be.
-std::string Tail(const std::string& output) { return output.substr(output.size() - std::min<std::size_t>(output.size(), 200)); }
+std::string Tail(const std::string& output) {
+    return output.substr(output.size() - std::min<std::size_t>(output.size(), 200));
+}
 
 TerminalState GivenBack(const PtyTerminal& terminal) { return {LineDiscipline(terminal.SettingsBefore())}; }
 
@@ -255,14 +257,14 @@ TerminalState GivenBack(const PtyTerminal& terminal) { return {LineDiscipline(te
 enum class When {
     Running,          // the first picture drawn, keyboard flags pushed
     RawModeTaken,     // as soon as the first byte of output appears
-    Exiting,          // just after Esc
+    Exiting,          // Esc typed, then the signal while it takes effect
 };
 
 struct EndingCase {
     const char* name;
     When when;
-    int signal;  // 0: Esc is typed
-    int second;  // 0, or a signal sent while the first is being acted on
+    int signal;    // sent once; 0: Esc is typed
+    int repeated;  // 0, or a signal sent after it again and again until the end
     ProcessChange expected;
     bool banner;
 };
@@ -290,17 +292,24 @@ TEST_P(Endings, GiveTheTerminalBack) {
         Answer(ProtocolAnswer, ProtocolFlagsTaken);
         ASSERT_TRUE(StateOf(terminal).keyboardFlagsPushed);
     }
-    if (c.when == When::Exiting || c.signal == 0) {
+    if (c.signal == 0) {
         terminal.Type(ProtocolEsc);
     }
     if (c.signal != 0) {
         ASSERT_EQ(::kill(terminal.Pid(), c.signal), 0);
     }
-    if (c.second != 0) {
-        terminal.Idle(1ms);
-        ::kill(terminal.Pid(), c.second);
+    ProcessChange end;
+    if (c.repeated != 0) {
+        // Sent again and again until the program has ended, so that some
+        // land in every step of its ending.
+        const auto giveUp = std::chrono::steady_clock::now() + 5s;
+        do {
+            ::kill(terminal.Pid(), c.repeated);
+            end = terminal.NextChange(0ms);
+        } while (end.kind == ProcessChange::Kind::None && std::chrono::steady_clock::now() < giveUp);
+    } else {
+        end = terminal.NextChange(5s);
     }
-    const ProcessChange end = terminal.NextChange(5s);
     const std::string& out = terminal.Output();
     if (c.when == When::Exiting) {
         // Whichever came first, the Esc or the signal, decides the status.
@@ -327,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{"SighupThenSigint", When::Running, SIGHUP, SIGINT, Exit(128 + SIGHUP), false},
                       EndingCase{"SigtermAsRawModeIsTaken", When::RawModeTaken, SIGTERM, 0, Exit(128 + SIGTERM),
                                  false},
-                      EndingCase{"SigtermJustAfterEsc", When::Exiting, SIGTERM, 0, Exit(128 + SIGTERM), false},
+                      EndingCase{"SigtermJustAfterEsc", When::Exiting, 0, SIGTERM, Exit(128 + SIGTERM), false},
                       EndingCase{"Sigsegv", When::Running, SIGSEGV, 0, AsFaultEnds(SIGSEGV), false},
                       EndingCase{"Sigabrt", When::Running, SIGABRT, 0, AsFaultEnds(SIGABRT), false}),
     [](const auto& param) { return std::string(param.param.name); });
