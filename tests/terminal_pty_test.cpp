@@ -361,6 +361,7 @@ bool DrawsTheWholePicture(const std::string& bytes) {
 // foreground the program takes the terminal again and draws it all anew.
 TEST_F(TerminalOnPty, StopsWithTheTerminalGivenBackAndTakesItAgainOnContinue) {
     Answer(ProtocolAnswer, ProtocolFlagsTaken);
+    ASSERT_TRUE(terminal.ReadUntil(DrawsTheWholePicture, 5s)) << "the opening picture";
     const TerminalState taken = StateOf(terminal);
     ASSERT_TRUE(terminal.Type("\x1b[32u"));  // Space down, held
     terminal.Idle(300ms);
@@ -369,7 +370,7 @@ TEST_F(TerminalOnPty, StopsWithTheTerminalGivenBackAndTakesItAgainOnContinue) {
     ASSERT_EQ(terminal.NextChange(3s), (ProcessChange{ProcessChange::Kind::Stopped, SIGTSTP}));
     terminal.Idle(50ms);  // what it wrote before it stopped
     EXPECT_EQ(StateOf(terminal), GivenBack(terminal)) << "while stopped";
-    terminal.Idle(500ms);
+    terminal.Idle(600ms);
 
     const std::size_t resumed = terminal.Output().size();
     ASSERT_EQ(::kill(terminal.Pid(), SIGCONT), 0);
@@ -388,14 +389,9 @@ TEST_F(TerminalOnPty, StopsWithTheTerminalGivenBackAndTakesItAgainOnContinue) {
     EXPECT_NE(out.find(Banner, out.rfind(LeaveAlternateScreen)), std::string::npos) << "the banner on the main screen";
     EXPECT_EQ(StateOf(terminal), GivenBack(terminal));
 
-    // Space was let go of when the program stopped, not when it went on.
-    const std::string text = ReadFile(trace);
-    const std::vector<TracedKey> keys = TracedKeys(text);
-    ASSERT_GE(keys.size(), 3u) << text;
-    EXPECT_EQ(keys[0].key + " " + keys[0].action, "Space down") << text;
-    EXPECT_EQ(keys[1].key + " " + keys[1].action, "Space up") << text;
-    EXPECT_EQ(keys[2].key + " " + keys[2].action, "Esc down") << text;
-    EXPECT_GE(keys[2].seconds - keys[1].seconds, 0.5 + 0.2) << text;
+    // Space was let go of when the program stopped (held 300 ms, stopped
+    // 650 ms, Esc 200 ms after the picture came back), not when it went on.
+    ExpectSpaceThenEsc(0.2, 0.6);
 }
 
 // With no display and no controlling terminal, the automatic choice has
