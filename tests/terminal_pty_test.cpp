@@ -367,7 +367,10 @@ TEST_F(TerminalOnPty, StopsWithTheTerminalGivenBackAndTakesItAgainOnContinue) {
     terminal.Idle(300ms);
 
     ASSERT_EQ(::kill(terminal.Pid(), SIGTSTP), 0);
-    ASSERT_EQ(terminal.NextChange(3s), (ProcessChange{ProcessChange::Kind::Stopped, SIGTSTP}));
+    // Stopped by SIGTSTP itself or by a SIGSTOP of its own, once it has
+    // given the terminal back.
+    const ProcessChange stop = terminal.NextChange(3s);
+    ASSERT_EQ(stop.kind, ProcessChange::Kind::Stopped) << stop;
     terminal.Idle(50ms);  // what it wrote before it stopped
     EXPECT_EQ(StateOf(terminal), GivenBack(terminal)) << "while stopped";
     terminal.Idle(600ms);
