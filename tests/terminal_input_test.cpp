@@ -1,9 +1,45 @@
 // The terminal key decoder: what it accepts, and what it must survive.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <random>
 
 #include "platform/terminal/terminal_input.h"
+
+namespace {
+
+// Heap bytes in use, so a test can see how much the decoder holds at most.
+std::atomic<long long> heapInUse{0};
+std::atomic<long long> heapPeak{0};
+
+void* Allocate(std::size_t size) {
+    void* memory = std::malloc(size == 0 ? 1 : size);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    const long long now = heapInUse += static_cast<long long>(malloc_usable_size(memory));
+    long long peak = heapPeak.load();
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return memory;
+}
+
+void Free(void* memory) {
+    if (memory != nullptr) {
+        heapInUse -= static_cast<long long>(malloc_usable_size(memory));
+        std::free(memory);
+    }
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void operator delete(void* memory) noexcept { Free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { Free(memory); }
 
 namespace {
 
@@ -53,6 +89,20 @@ TEST_P(Decodes, OneByteAtATime) {
         all.push_back(input);
     }
     EXPECT_EQ(all, GetParam().expected);
+}
+
+// The same in two reads, split at every byte; the reads come close together,
+// so nothing is flushed between them.
+TEST_P(Decodes, TwoReadsSplitAnywhere) {
+    const std::string& bytes = GetParam().bytes;
+    for (std::size_t split = 0; split <= bytes.size(); ++split) {
+        TerminalInputDecoder decoder;
+        std::vector<TerminalInput> all = decoder.Feed(std::string_view(bytes).substr(0, split));
+        for (const TerminalInput& input : DecodeAll(decoder, std::string_view(bytes).substr(split))) {
+            all.push_back(input);
+        }
+        EXPECT_EQ(all, GetParam().expected) << "split after " << split << " bytes";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,6 +155,24 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"AnswerWithoutProtocol", "\x1b[?1;2c", {TerminalInput{Kind::DeviceAttributes}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Pasted text is no key, whatever it holds; what comes after the paste is.
+INSTANTIATE_TEST_SUITE_P(
+    BracketedPaste, Decodes,
+    ::testing::Values(
+        DecodeCase{"TextIsDropped", "a\x1b[200~hello world\x1b[201~b", {Press(PcKey::A), Press(PcKey::B)}},
+        DecodeCase{"KeysAndControlBytesInsideAreText", "\x1b[200~\x1b[A\x1bx\x03\r\x1b\x1b[27u\x1b[201~q",
+                   {Press(PcKey::Q)}},
+        DecodeCase{"NearMissesOfTheEndMarkerAreText", "\x1b[200~\x1b[201\x1b[20~\x1b[2011~\x1b\x1b[201~z",
+                   {Press(PcKey::Z)}},
+        DecodeCase{"AStartInsideAPasteIsText", "\x1b[200~x\x1b[200~y\x1b[201~z", {Press(PcKey::Z)}},
+        DecodeCase{"Empty", "\x1b[200~\x1b[201~a", {Press(PcKey::A)}},
+        DecodeCase{"AnEndWithoutAStartIsNoKey", "\x1b[201~a", {Press(PcKey::A)}},
+        DecodeCase{"EscRightAfterThePaste", "\x1b[200~abc\x1b[201~\x1b", {Press(PcKey::Esc)}},
+        DecodeCase{"ProtocolKeysAfterThePaste", "\x1b[200~abc\x1b[201~\x1b[27u\x1b[27;1:3u",
+                   {Press(PcKey::Esc), Release(PcKey::Esc)}},
+        DecodeCase{"UnfinishedPasteTakesEverythingAfterIt", "\x1b[200~abc\x1b", {}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 // Malformed, unknown or truncated input is dropped, and what follows it is
 // still read.
 INSTANTIATE_TEST_SUITE_P(
@@ -137,6 +205,47 @@ TEST(TerminalInputDecoder, InputThatNeverEndsASequenceIsDropped) {
     TerminalInputDecoder decoder;
     EXPECT_TRUE(decoder.Feed("\x1b[" + std::string(5000, '1')).empty());
     EXPECT_FALSE(decoder.Waiting());
+}
+
+// A terminal may pause inside a long paste; the silence does not end it,
+// and an end marker cut by the pause still ends it.
+TEST(TerminalInputDecoder, ASilenceAnywhereInsideAPasteDoesNotEndIt) {
+    const std::string start = "\x1b[200~", rest = "a\x1b\x1b[B\x1b[201~c";
+    for (std::size_t split = 0; split <= rest.size(); ++split) {
+        TerminalInputDecoder decoder;
+        std::vector<TerminalInput> all = decoder.Feed(start + rest.substr(0, split));
+        EXPECT_FALSE(decoder.Waiting()) << "split after " << split << " bytes";
+        EXPECT_TRUE(decoder.Flush().empty()) << "split after " << split << " bytes";
+        for (const TerminalInput& input : DecodeAll(decoder, rest.substr(split))) {
+            all.push_back(input);
+        }
+        EXPECT_EQ(all, std::vector<TerminalInput>{Press(PcKey::C)}) << "split after " << split << " bytes";
+    }
+}
+
+// A huge paste read a piece at a time, its end marker cut between two
+// pieces: nothing of it is held, and the key after it still comes.
+TEST(TerminalInputDecoder, AHundredMegabytePasteIsNotHeld) {
+    constexpr std::size_t Piece = 64 * 1024, Pieces = 100 * 1024 * 1024 / Piece;
+    std::string text(Piece, 'x');
+    const std::string start = "\x1b[200~", end = "\x1b[201~";
+    TerminalInputDecoder decoder;
+    std::vector<TerminalInput> keys;
+    const long long before = heapInUse.load();
+    heapPeak.store(before);
+    text.replace(0, start.size(), start);
+    keys = decoder.Feed(text);
+    text.replace(0, start.size(), start.size(), 'x');
+    for (std::size_t piece = 1; piece + 1 < Pieces; ++piece) {
+        EXPECT_TRUE(decoder.Feed(text).empty());
+    }
+    text.replace(Piece - 3, 3, end.substr(0, 3));
+    EXPECT_TRUE(decoder.Feed(text).empty());
+    EXPECT_EQ(decoder.Feed(end.substr(3) + "a"), std::vector<TerminalInput>{Press(PcKey::A)});
+    EXPECT_TRUE(keys.empty());
+    // The decoder's own pieces and a few key events; a paste held would be
+    // a hundred megabytes.
+    EXPECT_LT(heapPeak.load() - before, 32 * 1024);
 }
 
 // Random bytes, rich in the characters sequences are made of, in random

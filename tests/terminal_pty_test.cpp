@@ -1,15 +1,20 @@
 // The terminal front end against a terminal played by the test on a
 // pseudo-terminal: the progressive keyboard protocol's exact releases, the
-// made-up release of a legacy terminal, and the order in which the terminal
-// is given back and the banner written.
+// made-up release of a legacy terminal, the order in which the terminal is
+// given back and the banner written, Esc after a flood of input, and the
+// terminal's state after every signal that ends or stops the program.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 
+#include "ansi_screen.h"
+#include "platform/terminal/cell_layout.h"
 #include "pty_terminal.h"
 #include "run_portrait.h"
 
@@ -23,7 +28,21 @@ const std::string KeyboardQuery = "\x1b[?u\x1b[c";
 const std::string KeyboardFlagsQuery = "\x1b[?u";
 const std::string PushFlags = "\x1b[>11u";
 const std::string PopFlags = "\x1b[<u";
+const std::string EnterAlternateScreen = "\x1b[?1049h";
 const std::string LeaveAlternateScreen = "\x1b[?1049l";
+const std::string HideCursor = "\x1b[?25l";
+const std::string ShowCursor = "\x1b[?25h";
+const std::string BracketedPasteOn = "\x1b[?2004h";
+const std::string BracketedPasteOff = "\x1b[?2004l";
+const std::string PasteStart = "\x1b[200~";
+const std::string PasteEnd = "\x1b[201~";
+// What a terminal with the protocol answers, and Esc as it then sends it.
+const std::string ProtocolAnswer = "\x1b[?0u\x1b[?62;22c";
+const std::string ProtocolFlagsTaken = "\x1b[?11u";
+const std::string ProtocolEsc = "\x1b[27u";
+// A terminal without it.
+const std::string LegacyAnswer = "\x1b[?62;22c";
+constexpr TerminalSize Size{160, 50};
 // The first picture is drawn on a cleared screen.
 const std::string FirstPicture = "\x1b[0m\x1b[2J\x1b[";
 
@@ -53,7 +72,8 @@ class TerminalOnPty : public ::testing::Test {
 protected:
     const std::string folder = TestFolder("pty");
     const std::string trace = folder + "/trace";
-    PtyTerminal terminal{{PORTRAIT_BINARY, "--terminal", "--trace", trace}, {"COLORTERM=truecolor"}, 160, 50};
+    PtyTerminal terminal{
+        {PORTRAIT_BINARY, "--terminal", "--trace", trace}, {"COLORTERM=truecolor"}, Size.columns, Size.rows};
 
     void TearDown() override { std::filesystem::remove_all(folder); }
 
@@ -142,6 +162,240 @@ INSTANTIATE_TEST_SUITE_P(
         // The protocol without the flag for event types: presses only.
         MadeUpCase{"ProtocolWithoutEventTypes", "\x1b[?0u\x1b[?62;22c", "\x1b[?1u", "\x1b[32u", "\x1b[27u"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+ProcessChange Exit(int status) { return {ProcessChange::Kind::Exited, status}; }
+ProcessChange KilledBy(int signal) { return {ProcessChange::Kind::Killed, signal}; }
+
+// Esc after a flood of input: a long paste is no keys at all, and plain
+// typing at any rate must not bury the Esc behind it.
+struct FloodCase {
+    const char* name;
+    std::string typed;
+};
+
+void PrintTo(const FloodCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Letters(std::size_t count) {
+    std::string letters(count, ' ');
+    for (std::size_t i = 0; i < count; ++i) {
+        letters[i] = static_cast<char>('a' + i % 26);
+    }
+    return letters;
+}
+
+class AfterAFlood : public TerminalOnPty, public ::testing::WithParamInterface<FloodCase> {};
+
+TEST_P(AfterAFlood, EscEndsTheProgramWithinHalfASecond) {
+    Answer(LegacyAnswer);
+    ASSERT_NE(terminal.Output().find(BracketedPasteOn), std::string::npos);
+    ASSERT_TRUE(terminal.Type(GetParam().typed)) << "the program stopped reading";
+    ASSERT_TRUE(terminal.Type("\x1b"));
+    const auto escTyped = std::chrono::steady_clock::now();
+    const ProcessChange end = terminal.NextChange(3s);
+    const auto afterEsc = std::chrono::steady_clock::now() - escTyped;
+    ASSERT_TRUE(end.Ended()) << "no end within 3 s of the Esc";
+    EXPECT_EQ(end, Exit(0));
+    EXPECT_NE(terminal.Output().find(Banner), std::string::npos);
+    // The product's bound on Esc to the end, lone-Esc wait included.
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(afterEsc).count();
+    RecordProperty("esc_to_exit_ms", static_cast<int>(milliseconds));
+    EXPECT_LT(afterEsc, 500ms) << milliseconds << " ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalOnPty, AfterAFlood,
+    ::testing::Values(FloodCase{"HundredKilobytesPasted", PasteStart + Letters(100 * 1024) + PasteEnd},
+                      FloodCase{"HundredKilobytesTyped", Letters(100 * 1024)}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// The terminal's state as the program's output and the line discipline
+// leave it: for each mode, the last of its on and off sequences wins.
+struct TerminalState {
+    std::string lineDiscipline;
+    bool alternateScreen = false;
+    bool cursorHidden = false;
+    bool bracketedPaste = false;
+    bool keyboardFlagsPushed = false;
+    friend bool operator==(const TerminalState&, const TerminalState&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TerminalState& state) {
+    return out << "{" << state.lineDiscipline << (state.alternateScreen ? ", alternate screen" : ", main screen")
+               << (state.cursorHidden ? ", cursor hidden" : ", cursor shown")
+               << (state.bracketedPaste ? ", bracketed paste on" : ", bracketed paste off")
+               << (state.keyboardFlagsPushed ? ", keyboard flags pushed" : ", no keyboard flags pushed") << "}";
+}
+
+bool LeftOn(const std::string& output, const std::string& on, const std::string& off) {
+    const std::size_t lastOn = output.rfind(on), lastOff = output.rfind(off);
+    return lastOn != std::string::npos && (lastOff == std::string::npos || lastOff < lastOn);
+}
+
+std::size_t Count(const std::string& output, const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size())) {
+        ++count;
+    }
+    return count;
+}
+
+TerminalState StateOf(const PtyTerminal& terminal) {
+    const std::string& out = terminal.Output();
+    return {LineDiscipline(terminal.Settings()), LeftOn(out, EnterAlternateScreen, LeaveAlternateScreen),
+            LeftOn(out, HideCursor, ShowCursor), LeftOn(out, BracketedPasteOn, BracketedPasteOff),
+            Count(out, PushFlags) > Count(out, PopFlags)};
+}
+
+// The end of the output, where the banner would be.
+std::string Tail(const std::string& output) {
+    return output.substr(output.size() - std::min<std::size_t>(output.size(), 200));
+}
+
+TerminalState GivenBack(const PtyTerminal& terminal) { return {LineDiscipline(terminal.SettingsBefore())}; }
+
+// When the program is ended, and how.
+enum class When {
+    Running,          // the first picture drawn, keyboard flags pushed
+    RawModeTaken,     // as soon as the first byte of output appears
+    Exiting,          // Esc typed, then the signal while it takes effect
+};
+
+struct EndingCase {
+    const char* name;
+    When when;
+    int signal;    // sent once; 0: Esc is typed
+    int repeated;  // 0, or a signal sent after it again and again until the end
+    ProcessChange expected;
+    bool banner;
+};
+
+void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
+
+// A sanitizer reports a fault it handles and exits with status 1 instead.
+ProcessChange AsFaultEnds(int signal) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (signal == SIGSEGV) {
+        return Exit(1);
+    }
+#endif
+    return KilledBy(signal);
+}
+
+class Endings : public TerminalOnPty, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(Endings, GiveTheTerminalBack) {
+    const EndingCase& c = GetParam();
+    ASSERT_TRUE(terminal.Started());
+    if (c.when == When::RawModeTaken) {
+        ASSERT_TRUE(terminal.ReadUntil([](const std::string& out) { return !out.empty(); }, 5s));
+    } else {
+        Answer(ProtocolAnswer, ProtocolFlagsTaken);
+        ASSERT_TRUE(StateOf(terminal).keyboardFlagsPushed);
+    }
+    if (c.signal == 0) {
+        terminal.Type(ProtocolEsc);
+    }
+    if (c.signal != 0) {
+        ASSERT_EQ(::kill(terminal.Pid(), c.signal), 0);
+    }
+    ProcessChange end;
+    if (c.repeated != 0) {
+        // Sent again and again until the program has ended, so that some
+        // land in every step of its ending.
+        const auto giveUp = std::chrono::steady_clock::now() + 5s;
+        do {
+            ::kill(terminal.Pid(), c.repeated);
+            end = terminal.NextChange(0ms);
+        } while (end.kind == ProcessChange::Kind::None && std::chrono::steady_clock::now() < giveUp);
+    } else {
+        end = terminal.NextChange(5s);
+    }
+    const std::string& out = terminal.Output();
+    if (c.when == When::Exiting) {
+        // Whichever came first, the Esc or the signal, decides the status.
+        EXPECT_TRUE(end == Exit(0) || end == c.expected) << end;
+    } else {
+        EXPECT_EQ(end, c.expected);
+        EXPECT_EQ(out.find(Banner) != std::string::npos, c.banner) << Tail(out);
+    }
+    EXPECT_EQ(StateOf(terminal), GivenBack(terminal));
+    if (c.banner && out.find(Banner) != std::string::npos) {
+        EXPECT_LT(out.rfind(LeaveAlternateScreen), out.find(Banner)) << "the banner on the main screen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalOnPty, Endings,
+    ::testing::Values(EndingCase{"Esc", When::Running, 0, 0, Exit(0), true},
+                      // SIGINT is Ctrl+Break: DOS reports the break at the banner.
+                      EndingCase{"Sigint", When::Running, SIGINT, 0, Exit(255), false},
+                      EndingCase{"Sigterm", When::Running, SIGTERM, 0, Exit(128 + SIGTERM), false},
+                      EndingCase{"Sighup", When::Running, SIGHUP, 0, Exit(128 + SIGHUP), false},
+                      EndingCase{"Sigquit", When::Running, SIGQUIT, 0, Exit(128 + SIGQUIT), false},
+                      EndingCase{"SigtermThenSighup", When::Running, SIGTERM, SIGHUP, Exit(128 + SIGTERM), false},
+                      EndingCase{"SighupThenSigint", When::Running, SIGHUP, SIGINT, Exit(128 + SIGHUP), false},
+                      EndingCase{"SigtermAsRawModeIsTaken", When::RawModeTaken, SIGTERM, 0, Exit(128 + SIGTERM),
+                                 false},
+                      EndingCase{"SigtermJustAfterEsc", When::Exiting, 0, SIGTERM, Exit(128 + SIGTERM), false},
+                      EndingCase{"Sigsegv", When::Running, SIGSEGV, 0, AsFaultEnds(SIGSEGV), false},
+                      EndingCase{"Sigabrt", When::Running, SIGABRT, 0, AsFaultEnds(SIGABRT), false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Every cell of the picture drawn, on a screen that starts blank.
+bool DrawsTheWholePicture(const std::string& bytes) {
+    AnsiScreen screen(Size.columns, Size.rows);
+    screen.Apply(bytes);
+    const CellLayout layout = FitPicture(Size, AspectChoice::Monitor);
+    for (int row = layout.top; row < layout.top + layout.rows; ++row) {
+        for (int column = layout.left; column < layout.left + layout.columns; ++column) {
+            if (!screen.At(column, row).background.set) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Stopped (Ctrl+Z in a shell, or SIGTSTP) and continued (fg): the shell gets
+// the terminal as it was and no key stays held while stopped; back in the
+// foreground the program takes the terminal again and draws it all anew.
+TEST_F(TerminalOnPty, StopsWithTheTerminalGivenBackAndTakesItAgainOnContinue) {
+    Answer(ProtocolAnswer, ProtocolFlagsTaken);
+    ASSERT_TRUE(terminal.ReadUntil(DrawsTheWholePicture, 5s)) << "the opening picture";
+    const TerminalState taken = StateOf(terminal);
+    ASSERT_TRUE(terminal.Type("\x1b[32u"));  // Space down, held
+    terminal.Idle(300ms);
+
+    ASSERT_EQ(::kill(terminal.Pid(), SIGTSTP), 0);
+    // Stopped by SIGTSTP itself or by a SIGSTOP of its own, once it has
+    // given the terminal back.
+    const ProcessChange stop = terminal.NextChange(3s);
+    ASSERT_EQ(stop.kind, ProcessChange::Kind::Stopped) << stop;
+    terminal.Idle(50ms);  // what it wrote before it stopped
+    EXPECT_EQ(StateOf(terminal), GivenBack(terminal)) << "while stopped";
+    terminal.Idle(600ms);
+
+    const std::size_t resumed = terminal.Output().size();
+    ASSERT_EQ(::kill(terminal.Pid(), SIGCONT), 0);
+    EXPECT_EQ(terminal.NextChange(3s), (ProcessChange{ProcessChange::Kind::Continued, SIGCONT}));
+    EXPECT_TRUE(terminal.ReadUntil([&](const std::string& out) { return DrawsTheWholePicture(out.substr(resumed)); },
+                                   3s))
+        << "the whole picture drawn again";
+    EXPECT_EQ(LineDiscipline(terminal.Settings()), taken.lineDiscipline) << "raw mode again";
+    EXPECT_TRUE(StateOf(terminal).alternateScreen);
+
+    // Esc as the terminal now sends it, with the protocol or without.
+    terminal.Idle(200ms);
+    ASSERT_TRUE(terminal.Type(StateOf(terminal).keyboardFlagsPushed ? ProtocolEsc : "\x1b"));
+    EXPECT_EQ(terminal.NextChange(5s), Exit(0));
+    const std::string& out = terminal.Output();
+    EXPECT_NE(out.find(Banner, out.rfind(LeaveAlternateScreen)), std::string::npos) << "the banner on the main screen";
+    EXPECT_EQ(StateOf(terminal), GivenBack(terminal));
+
+    // Space was let go of when the program stopped (held 300 ms, stopped
+    // 650 ms, Esc 200 ms after the picture came back), not when it went on.
+    ExpectSpaceThenEsc(0.2, 0.6);
+}
 
 // With no display and no controlling terminal, the automatic choice has
 // nowhere to draw: one line says so.

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_input.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -10,6 +11,33 @@ constexpr char Escape = '\x1B';
 // that never finishes one is dropped once this much has piled up.
 constexpr std::size_t LongestSequence = 64;
 constexpr std::size_t MostPending = 4096;
+// Input is decoded this much at a time, so however much one call brings,
+// what is held stays small.
+constexpr std::size_t FeedPiece = 4096;
+
+// Bracketed paste: the terminal marks where pasted text starts and ends.
+constexpr std::string_view PasteStartParameters = "200";
+constexpr std::string_view PasteEnd = "\x1B[201~";
+
+// Pasted text from `from` on: past the end marker if it is there, else up
+// to a tail that may be the marker's start, its rest still coming.
+struct PastedText {
+    std::size_t next;
+    bool ended;
+};
+
+PastedText SkipPastedText(std::string_view in, std::size_t from) {
+    const std::size_t marker = in.find(PasteEnd, from);
+    if (marker != std::string_view::npos) {
+        return {marker + PasteEnd.size(), true};
+    }
+    for (std::size_t tail = std::min(PasteEnd.size() - 1, in.size() - from); tail > 0; --tail) {
+        if (PasteEnd.starts_with(in.substr(in.size() - tail))) {
+            return {in.size() - tail, false};
+        }
+    }
+    return {in.size(), false};
+}
 
 using Key = PcKey;
 
@@ -279,11 +307,29 @@ void DecodeCharacter(unsigned char c, std::vector<TerminalInput>& out) {
 }  // namespace
 
 std::vector<TerminalInput> TerminalInputDecoder::Feed(std::string_view bytes) {
-    pending_ += bytes;
     std::vector<TerminalInput> out;
+    while (!bytes.empty()) {
+        const std::size_t piece = std::min(bytes.size(), FeedPiece);
+        pending_.append(bytes.substr(0, piece));
+        bytes.remove_prefix(piece);
+        Decode(out);
+    }
+    return out;
+}
+
+void TerminalInputDecoder::Decode(std::vector<TerminalInput>& out) {
     std::size_t i = 0;
     const std::string& in = pending_;
     while (i < in.size()) {
+        if (pasting_) {
+            const PastedText pasted = SkipPastedText(in, i);
+            i = pasted.next;
+            if (!pasted.ended) {
+                break;
+            }
+            pasting_ = false;
+            continue;
+        }
         const auto c = static_cast<unsigned char>(in[i]);
         if (c != Escape) {
             // Bytes from 80h are UTF-8 text from keys outside the PC layout.
@@ -328,7 +374,12 @@ std::vector<TerminalInput> TerminalInputDecoder::Feed(std::string_view bytes) {
                 i = j + 1;
                 continue;
             }
-            DecodeControlSequence(std::string_view(in).substr(i + 2, j - i - 2), in[j], out);
+            const std::string_view body = std::string_view(in).substr(i + 2, j - i - 2);
+            if (in[j] == '~' && body == PasteStartParameters) {
+                pasting_ = true;
+            } else {
+                DecodeControlSequence(body, in[j], out);
+            }
             i = j + 1;
         } else if (kind == 'O') {
             if (i + 2 >= in.size()) {
@@ -351,11 +402,13 @@ std::vector<TerminalInput> TerminalInputDecoder::Feed(std::string_view bytes) {
     if (pending_.size() > MostPending) {
         pending_.clear();
     }
-    return out;
 }
 
 std::vector<TerminalInput> TerminalInputDecoder::Flush() {
     std::vector<TerminalInput> out;
+    if (pasting_) {
+        return out;  // what is held may be the start of the end marker
+    }
     if (pending_ == std::string(1, Escape)) {
         out.push_back({TerminalInput::Kind::Key, PcKey::Esc, KeyEventKind::Press});
     }

@@ -4,7 +4,9 @@
 // never sent) and the progressive keyboard protocol (CSI code ; modifiers :
 // event u and the legacy forms with the same suffix; presses, repeats and
 // releases, every key including modifiers). Also the terminal's answers to
-// the protocol query and to the device attributes request.
+// the protocol query and to the device attributes request. Text pasted with
+// bracketed paste on (between CSI 200 ~ and CSI 201 ~) was never typed on a
+// keyboard, so it is dropped.
 #pragma once
 
 #include <cstdint>
@@ -36,10 +38,15 @@ public:
     // incomplete one at the end waits for the next bytes, or for Flush().
     std::vector<TerminalInput> Feed(std::string_view bytes);
     // Nothing more came soon enough: a lone ESC was the Esc key; any other
-    // unfinished sequence is dropped.
+    // unfinished sequence is dropped. A paste goes on until its end marker,
+    // however long the silence inside it.
     std::vector<TerminalInput> Flush();
-    bool Waiting() const { return !pending_.empty(); }
+    // Whether Flush() would make something of what is held.
+    bool Waiting() const { return !pasting_ && !pending_.empty(); }
 
 private:
+    void Decode(std::vector<TerminalInput>& out);
+
     std::string pending_;
+    bool pasting_ = false;
 };

@@ -12,10 +12,12 @@
 
 namespace {
 
-constexpr char EnterSequence[] = "\x1B[?1049h\x1B[?25l\x1B[?7l";
+// Alternate screen, no cursor, no autowrap, and pasted text marked so that
+// it is not taken for keys.
+constexpr char EnterSequence[] = "\x1B[?1049h\x1B[?25l\x1B[?7l\x1B[?2004h";
 constexpr char PopKeyboardFlags[] = "\x1B[<u";
-// Colours reset, autowrap and cursor back, main screen.
-constexpr char LeaveSequence[] = "\x1B[0m\x1B[?7h\x1B[?25h\x1B[?1049l";
+// Bracketed paste off, colours reset, autowrap and cursor back, main screen.
+constexpr char LeaveSequence[] = "\x1B[?2004l\x1B[0m\x1B[?7h\x1B[?25h\x1B[?1049l";
 
 constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr std::size_t FaultSignalCount = sizeof FaultSignals / sizeof FaultSignals[0];
