@@ -300,8 +300,13 @@ TEST_P(Endings, GiveTheTerminalBack) {
     }
     ProcessChange end;
     if (c.repeated != 0) {
-        // Sent again and again until the program has ended, so that some
-        // land in every step of its ending.
+        // Once the first has been taken (the terminal is being given back;
+        // two signals pending at once are taken lowest number first, so
+        // which came first cannot be told), the second is sent again and
+        // again until the program has ended, so that some land in every step
+        // of its ending.
+        terminal.ReadUntil(
+            [](const std::string& out) { return out.find(LeaveAlternateScreen) != std::string::npos; }, 2s);
         const auto giveUp = std::chrono::steady_clock::now() + 5s;
         do {
             ::kill(terminal.Pid(), c.repeated);
