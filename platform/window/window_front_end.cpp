@@ -140,6 +140,7 @@ private:
     }
 
     void Handle(const SDL_Event& event) {
+        window_.Notice(event);
         if (event.type == endedEvent_) {
             programEnded_ = true;
             return;
