@@ -4,14 +4,15 @@
 # while Space is held, the scene again after, Esc, the window's icon, its
 # close button,
 # SIGINT, SIGTERM during the animation, F12, square pixels, a resized
-# window, integer scaling, and fullscreen there and back with no
+# window, integer scaling, the mouse pointer, and fullscreen there and back with no
 # window manager and with one. The expected pictures come from the headless
 # front end, so the test holds for any artwork. The screen must be 1920 x 1080.
-#   window_e2e_test.sh PORTRAIT SEND_WM_DELETE
+#   window_e2e_test.sh PORTRAIT SEND_WM_DELETE POINTER_SHOWN
 set -uo pipefail
 
 portrait=$(realpath "$1")
 send_wm_delete=$(realpath "$2")
+pointer_shown=$(realpath "$3")
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
 checks=0
@@ -193,6 +194,42 @@ if start --scale 3 --integer-scale; then
   ended 0 "$banner" "Esc with integer scaling"
 fi
 
+# 8. The mouse pointer: shown when the mouse moves over the window, gone
+# once it has been still (two seconds; five allowed here), and never over
+# the fullscreen picture.
+# Waits up to `seconds` for pointer_shown to say `want` (0 shown, 1 hidden).
+pointer() {
+  local want=$1 seconds=$2 what=$3
+  for _ in $(seq $((seconds * 10))); do
+    "$pointer_shown"
+    [ $? -eq "$want" ] && { pass "$what"; return 0; }
+    sleep 0.1
+  done
+  fail "$what: not so after $seconds s"
+}
+height=480
+width=640
+picture_size=640x480
+tolerance=$width
+expect_pictures
+if start; then
+  see opening
+  xdotool mousemove --window "$window" 100 100
+  pointer 0 1 "the pointer shows when the mouse moves"
+  pointer 1 5 "the pointer goes once the mouse is still"
+  xdotool mousemove --window "$window" 200 150
+  pointer 0 1 "the pointer comes back when the mouse moves"
+  xdotool key F11
+  pointer 1 1 "the pointer goes in fullscreen"
+  xdotool mousemove 300 300 mousemove 400 400
+  sleep 0.3
+  pointer 1 1 "the pointer stays away in fullscreen when the mouse moves"
+  xdotool key F11
+  pointer 0 1 "the pointer is back after fullscreen"
+  xdotool key Escape
+  ended 0 "$banner" "Esc after the pointer"
+fi
+
 # Fullscreen: the whole screen must show the picture fitted to the screen,
 # `picture_size` in its middle. SDL and ImageMagick may round a row or a
 # column of the enlargement differently, so the painted area must match to a
@@ -248,13 +285,13 @@ fullscreen_and_back() {
   fi
 }
 
-# 8. No window manager: nothing answers desktop fullscreen.
+# 9. No window manager: nothing answers desktop fullscreen.
 fullscreen_and_back "with no window manager" 640x480 640x480 1440x1080
 # Integer scaling: 2 x 2 in the window, 4 x 5 and 5 x 5 on the screen.
 fullscreen_and_back "4 x 5 screen pixels a pixel" 640x480 640x400 1280x1000 --integer-scale
 fullscreen_and_back "square, 5 x 5 screen pixels a pixel" 640x400 640x400 1600x1000 --integer-scale --aspect square
 
-# 9. The same under a window manager that does fullscreen itself.
+# 10. The same under a window manager that does fullscreen itself.
 openbox >/dev/null 2>&1 &
 wm=$!
 for _ in $(seq 50); do
