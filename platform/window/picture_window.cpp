@@ -34,7 +34,8 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     return renderer;
 }
 
-// On SDL's timer thread: only wakes the window's thread to look again.
+// On SDL's timer thread: only wakes the window's thread to look again. The
+// event type comes in the pointer itself, so nothing the window owns is read.
 Uint32 RequestCursorCheck(Uint32 /*interval*/, void* eventType) {
     SDL_Event event{};
     event.type = static_cast<Uint32>(reinterpret_cast<std::uintptr_t>(eventType));
