@@ -34,6 +34,7 @@ const char* UsageText() {
            "  --aspect monitor|square\n"
            "                       pixel shape: as on a 4:3 VGA monitor (default) or square\n"
            "  --scale N            window: starting size, N times 320 pixels wide (1-16)\n"
+           "  --integer-scale      window: each picture pixel a whole number of screen pixels\n"
            "  --keys FILE          headless: key script, one '<seconds> <down|up|tap> <key>'\n"
            "                       a line ('-' reads standard input)\n"
            "  --frames DIR         headless: write every changed picture as DIR/frame-N.png\n"
@@ -79,6 +80,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                 return {std::nullopt, "--aspect takes monitor or square"};
             }
             options.aspect = text == "square" ? AspectChoice::Square : AspectChoice::Monitor;
+        } else if (arg == "--integer-scale") {
+            options.integerScale = true;
         } else if (arg == "--scale") {
             if (!value(text) || !ParseScale(text, options.scale)) {
                 return {std::nullopt, "--scale takes a whole number from 1 to 16"};

@@ -15,6 +15,7 @@ struct CommandLine {
     double untilSeconds = 60;
     AspectChoice aspect = AspectChoice::Monitor;
     int scale = 0;  // window: starting size, 0 = a size that fits the desktop
+    bool integerScale = false;  // window: whole screen pixels per picture pixel
     bool help = false;
 };
 

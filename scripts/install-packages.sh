@@ -4,9 +4,11 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config          # the build
-  libpng-dev libsdl2-dev             # images and the window
+  libpng-dev libsdl2-dev libx11-dev  # images and the window
+  libxfixes-dev                      # the window tests see the pointer
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils # the window, tested in a virtual display
+  openbox                            # and under a window manager there
   tmux                               # the terminal, tested in a pane
   g++-multilib dosbox                # the DOS build and the emulator that checks it
   dpkg-dev desktop-file-utils        # the Debian package and its desktop entry

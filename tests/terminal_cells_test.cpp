@@ -55,7 +55,8 @@ TEST(FitPicture, KeepsTheShapeAndCentres) {
         // 100 half rows by 4:3 is 133 columns.
         {{160, 50}, AspectChoice::Monitor, {13, 0, 133, 50}},
         {{80, 24}, AspectChoice::Monitor, {8, 0, 64, 24}},
-        {{80, 24}, AspectChoice::Square, {2, 0, 76, 24}},
+        // 48 half rows by 16:10 is 76.8 columns, nearest 77.
+        {{80, 24}, AspectChoice::Square, {1, 0, 77, 24}},
         // Narrow and tall: the width decides.
         {{100, 200}, AspectChoice::Monitor, {0, 81, 100, 38}},
         {{40, 12}, AspectChoice::Monitor, {4, 0, 32, 12}},

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Portrait in a real window, as a user would run it, on the X display in
 # DISPLAY (tools/with_xvfb.sh gives it one): the opening picture, frame 3
-# while Space is held, the scene again after, Esc, the window's close button,
-# SIGINT, SIGTERM during the animation, F12, square pixels and a resized
-# window. The expected pictures come from the headless front end, so
-# the test holds for any artwork.
-#   window_e2e_test.sh PORTRAIT SEND_WM_DELETE
+# while Space is held, the scene again after, Esc, the window's icon, its
+# close button,
+# SIGINT, SIGTERM during the animation, F12, square pixels, a resized
+# window, integer scaling, the mouse pointer, and fullscreen there and back with no
+# window manager and with one. The expected pictures come from the headless
+# front end, so the test holds for any artwork. The screen must be 1920 x 1080.
+#   window_e2e_test.sh PORTRAIT SEND_WM_DELETE POINTER_SHOWN
 set -uo pipefail
 
 portrait=$(realpath "$1")
 send_wm_delete=$(realpath "$2")
+pointer_shown=$(realpath "$3")
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
 checks=0
@@ -104,9 +107,15 @@ ended() {
     fail "$what: standard output was '$(cat "$work/stdout")'"
 }
 
-# 1. Opening picture, Space held and let go, Esc.
+# 1. Opening picture and the window's icon, Space held and let go, Esc. The
+# icon is the face, 64 x 64 (_NET_WM_ICON: width, height, then one ARGB value
+# a pixel, all of them opaque).
 if start; then
   see opening
+  xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON 2>/dev/null | sed 's/^[^=]*= //' | tr ',' '\n' |
+    awk 'NR == 1 { w = $1 } NR == 2 { h = $1 } NR > 2 && $1 >= 4278190080 { opaque++ }
+         END { exit !(w == 64 && h == 64 && opaque == 64 * 64) }' &&
+    pass "the window has the 64 x 64 icon" || fail "the window has no opaque 64 x 64 icon"
   xdotool keydown space
   see frame3
   xdotool keyup space
@@ -191,6 +200,128 @@ if start --aspect square; then
   xdotool key Escape
   ended 0 "$banner" "Esc with square pixels"
 fi
+
+# 7. Integer scaling in the window: --scale 3 is 960 x 720, and three
+# screen pixels a picture pixel both ways, 960 x 600, fills its width; with
+# whole pixels SDL and ImageMagick agree on every one.
+height=720
+width=960
+picture_size=960x600
+tolerance=0
+expect_pictures
+if start --scale 3 --integer-scale; then
+  see opening "the opening picture at 3 x 3 screen pixels a pixel"
+  xdotool key Escape
+  ended 0 "$banner" "Esc with integer scaling"
+fi
+
+# 8. The mouse pointer: shown when the mouse moves over the window, gone
+# once it has been still (two seconds; five allowed here), and never over
+# the fullscreen picture.
+# Waits up to `seconds` for pointer_shown to say `want` (0 shown, 1 hidden).
+pointer() {
+  local want=$1 seconds=$2 what=$3
+  for _ in $(seq $((seconds * 10))); do
+    "$pointer_shown"
+    [ $? -eq "$want" ] && { pass "$what"; return 0; }
+    sleep 0.1
+  done
+  fail "$what: not so after $seconds s"
+}
+height=480
+width=640
+picture_size=640x480
+tolerance=$width
+expect_pictures
+if start; then
+  see opening
+  xdotool mousemove --window "$window" 100 100
+  pointer 0 1 "the pointer shows when the mouse moves"
+  pointer 1 5 "the pointer goes once the mouse is still"
+  xdotool mousemove --window "$window" 200 150
+  pointer 0 1 "the pointer comes back when the mouse moves"
+  xdotool key F11
+  pointer 1 1 "the pointer goes in fullscreen"
+  xdotool mousemove 300 300 mousemove 400 400
+  sleep 0.3
+  pointer 1 1 "the pointer stays away in fullscreen when the mouse moves"
+  xdotool key F11
+  pointer 0 1 "the pointer is back after fullscreen"
+  xdotool key Escape
+  ended 0 "$banner" "Esc after the pointer"
+fi
+
+# Fullscreen: the whole screen must show the picture fitted to the screen,
+# `picture_size` in its middle. SDL and ImageMagick may round a row or a
+# column of the enlargement differently, so the painted area must match to a
+# pixel and at most 5 % of the screen may differ.
+screen=1920x1080
+root_size=$(xwininfo -root | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w "x" h }')
+[ "$root_size" = "$screen" ] || fail "the screen is $root_size, not $screen"
+screen_tolerance=$((1920 * 1080 / 20))
+# x, y, width and height of what is not black.
+painted() { convert "$1" -trim -format '%X %Y %w %h' info: 2>/dev/null | tr -d +; }
+within_a_pixel() {
+  paste -d' ' <(echo "$1" | tr ' ' '\n') <(echo "$2" | tr ' ' '\n') |
+    awk 'NF != 2 || $1 - $2 > 1 || $2 - $1 > 1 { bad = 1 } END { exit bad }'
+}
+see_screen() {
+  local what=$1 shot="$work/screen.png" expected="$work/screen-expected.png" want
+  convert "$(picture_at 0.9)" -filter point -resize "${picture_size}!" -background black \
+    -gravity center -extent "$screen" "$expected"
+  want=$(painted "$expected")
+  for _ in $(seq 50); do
+    import -window root "png:$shot" 2>/dev/null
+    if within_a_pixel "$(painted "$shot")" "$want" &&
+       [ "$(differing "$shot" "$expected")" -le "$screen_tolerance" ]; then
+      pass "the screen shows $what"
+      return 0
+    fi
+    sleep 0.1
+  done
+  cp "$shot" "${E2E_KEEP:-/tmp}/portrait-e2e-screen-seen.png" 2>/dev/null
+  fail "the screen did not show $what (painted $(painted "$shot"), not $want)"
+  return 1
+}
+
+# There and back: F11 fills the screen, F11 again gives the window back as
+# it was, the picture in it whole.
+#   fullscreen_and_back WHAT WINDOW IN_WINDOW IN_FULLSCREEN PORTRAIT_ARGS...
+fullscreen_and_back() {
+  local how=$1 in_window=$3 in_fullscreen=$4
+  width=${2%x*}
+  height=${2#*x}
+  picture_size=$in_window
+  tolerance=$width
+  expect_pictures
+  if start "${@:5}"; then
+    see opening "the opening picture, $how"
+    xdotool key F11
+    picture_size=$in_fullscreen
+    see_screen "the picture fitted to the screen in fullscreen, $how"
+    xdotool key F11
+    see opening "the whole picture in the window again after fullscreen, $how"
+    xdotool key Escape
+    ended 0 "$banner" "Esc after fullscreen, $how"
+  fi
+}
+
+# 9. No window manager: nothing answers desktop fullscreen.
+fullscreen_and_back "with no window manager" 640x480 640x480 1440x1080
+# Integer scaling: 2 x 2 in the window, 4 x 5 and 5 x 5 on the screen.
+fullscreen_and_back "4 x 5 screen pixels a pixel" 640x480 640x400 1280x1000 --integer-scale
+fullscreen_and_back "square, 5 x 5 screen pixels a pixel" 640x400 640x400 1600x1000 --integer-scale --aspect square
+
+# 10. The same under a window manager that does fullscreen itself.
+openbox >/dev/null 2>&1 &
+wm=$!
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+fullscreen_and_back "under a window manager" 640x480 640x480 1440x1080
+kill "$wm"
+wait "$wm" 2>/dev/null
 
 echo "window end to end: $checks checks, $failures failing"
 [ "$failures" -eq 0 ]

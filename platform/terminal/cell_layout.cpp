@@ -1,18 +1,14 @@
 #include "platform/terminal/cell_layout.h"
 
-#include <algorithm>
-#include <cmath>
+#include "platform/kit/picture_fit.h"
 
 CellLayout FitPicture(TerminalSize terminal, AspectChoice aspect) {
     if (terminal.columns < SmallestUsefulTerminal.columns || terminal.rows < SmallestUsefulTerminal.rows) {
         return {};
     }
-    // Width over height of the picture as shown; half cells are the unit.
-    const double shape = aspect == AspectChoice::Monitor ? 4.0 / 3.0 : 320.0 / 200.0;
-    const int halfRows = 2 * terminal.rows;
-    int columns = std::min(terminal.columns, static_cast<int>(std::floor(halfRows * shape)));
-    int rows = std::min(terminal.rows, static_cast<int>(std::lround(columns / shape / 2.0)));
-    rows = std::max(rows, 1);
-    columns = std::max(columns, 1);
-    return {(terminal.columns - columns) / 2, (terminal.rows - rows) / 2, columns, rows};
+    // A cell is two near-square halves, one over the other: counted in
+    // cells, the picture's width for its height doubles.
+    const Proportion shown = PictureProportion(aspect);
+    const Rect place = FitProportion({terminal.columns, terminal.rows}, {2 * shown.across, shown.down});
+    return {place.x, place.y, place.width, place.height};
 }

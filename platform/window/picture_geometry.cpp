@@ -10,33 +10,58 @@ namespace {
 constexpr int DesktopShareNumerator = 3;
 constexpr int DesktopShareDenominator = 4;
 
-// The 4:3 monitor: 320 columns over the width, 240 square pixels of height.
-constexpr int MonitorHeight = PictureWidth * 3 / 4;
+// Room for a window manager's title bar and borders around the picture, so a
+// window as large as the desktop allows still has its title bar on screen.
+constexpr Size FrameAllowance{16, 64};
+
+// The largest whole multiple of `logical` inside `room`, at least 1.
+int MultipleThatFits(Size logical, Size room) {
+    return std::max(1, std::min(room.width / logical.width, room.height / logical.height));
+}
 
 }  // namespace
 
 Size LogicalPictureSize(AspectChoice aspect) {
-    return {PictureWidth, aspect == AspectChoice::Monitor ? MonitorHeight : PictureHeight};
+    const Proportion shown = PictureProportion(aspect);
+    return {PictureWidth, PictureWidth * shown.down / shown.across};
 }
 
 Size StartingWindowSize(AspectChoice aspect, int scale, Size usableDesktop) {
     const Size logical = LogicalPictureSize(aspect);
     if (scale <= 0) {
-        const int fitsAcross = usableDesktop.width * DesktopShareNumerator / DesktopShareDenominator / logical.width;
-        const int fitsDown = usableDesktop.height * DesktopShareNumerator / DesktopShareDenominator / logical.height;
-        scale = std::max(1, std::min(fitsAcross, fitsDown));
+        scale = MultipleThatFits(logical, {usableDesktop.width * DesktopShareNumerator / DesktopShareDenominator,
+                                           usableDesktop.height * DesktopShareNumerator / DesktopShareDenominator});
+    } else {
+        scale = std::min(scale, MultipleThatFits(logical, {usableDesktop.width - FrameAllowance.width,
+                                                           usableDesktop.height - FrameAllowance.height}));
     }
     return {logical.width * scale, logical.height * scale};
 }
 
 Rect PictureRect(AspectChoice aspect, Size drawable) {
-    const Size logical = LogicalPictureSize(aspect);
-    // Rounded to the nearest pixel; the side that does not limit fills.
-    int width = drawable.width;
-    int height = (drawable.width * logical.height * 2 + logical.width) / (logical.width * 2);
-    if (height > drawable.height) {
-        height = drawable.height;
-        width = (drawable.height * logical.width * 2 + logical.height) / (logical.height * 2);
+    return FitProportion(drawable, PictureProportion(aspect));
+}
+
+PixelScale IntegerPixelScale(AspectChoice aspect, Size drawable) {
+    // A picture pixel's width to height as shown.
+    const Proportion shown = PictureProportion(aspect);
+    const int pixelAcross = shown.across * PictureHeight;
+    const int pixelDown = shown.down * PictureWidth;
+    // The tallest scale first, each with the width nearest the pixel's shape;
+    // the first whose width fits too is the largest picture of that shape.
+    for (int down = drawable.height / PictureHeight; down >= 1; --down) {
+        const int across = std::max(1, ScaledToNearest(down, pixelAcross, pixelDown));
+        if (across * PictureWidth <= drawable.width) {
+            return {across, down};
+        }
     }
-    return {(drawable.width - width) / 2, (drawable.height - height) / 2, width, height};
+    return {0, 0};
+}
+
+Rect IntegerScaledPictureRect(AspectChoice aspect, Size drawable) {
+    const PixelScale scale = IntegerPixelScale(aspect, drawable);
+    if (scale.across == 0) {
+        return PictureRect(aspect, drawable);
+    }
+    return Centre(drawable, {scale.across * PictureWidth, scale.down * PictureHeight});
 }

@@ -4,24 +4,26 @@
 #pragma once
 
 #include "platform/command_line.h"
-
-struct Size {
-    int width;
-    int height;
-};
-
-struct Rect {
-    int x;
-    int y;
-    int width;
-    int height;
-};
+#include "platform/kit/picture_fit.h"
 
 // The picture's shape at scale 1.
 Size LogicalPictureSize(AspectChoice aspect);
 // The window's first size: `scale` times the logical size, or for scale 0
-// the largest whole multiple that fits comfortably on the desktop.
+// the largest whole multiple that fits comfortably on the desktop. A scale
+// too large for the desktop is brought down to the largest that fits, frame
+// and all.
 Size StartingWindowSize(AspectChoice aspect, int scale, Size usableDesktop);
 // The largest rectangle of the picture's shape inside `drawable`, centred,
 // with the rest left as black bars; in drawable pixels, so HiDPI is sharp.
 Rect PictureRect(AspectChoice aspect, Size drawable);
+
+// Screen pixels per picture pixel, across and down.
+struct PixelScale {
+    int across;
+    int down;
+};
+// The largest whole-number scale that fits `drawable` with pixels nearest
+// the aspect's own shape (5:6 or square); 0 x 0 where not even 1 x 1 fits.
+PixelScale IntegerPixelScale(AspectChoice aspect, Size drawable);
+// The picture at IntegerPixelScale, centred; where that is 0 x 0, PictureRect.
+Rect IntegerScaledPictureRect(AspectChoice aspect, Size drawable);

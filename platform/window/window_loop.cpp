@@ -58,6 +58,7 @@ void WindowLoop::WaitAndHandleEvents() {
 }
 
 void WindowLoop::Handle(const SDL_Event& event) {
+    window_.Notice(event);
     switch (event.type) {
         case SDL_QUIT:
             Close();

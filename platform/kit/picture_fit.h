@@ -1,0 +1,39 @@
+// Where the picture goes in a display area: the largest rectangle of the
+// picture's shape, centred, the rest left as bars. Each front end measures in
+// its own unit: the window in drawable pixels, the terminal in cells.
+#pragma once
+
+#include "platform/command_line.h"
+
+struct Size {
+    int width;
+    int height;
+};
+
+struct Rect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// Width to height in whole numbers.
+struct Proportion {
+    int across;
+    int down;
+};
+
+// The picture as it is meant to be seen: 4:3 as a VGA monitor spread the 200
+// rows over its height (each pixel 5:6), or 16:10 with square pixels.
+Proportion PictureProportion(AspectChoice aspect);
+
+// The largest rectangle of `proportion` inside `room`, each side rounded to
+// the nearest unit, centred.
+Rect FitProportion(Size room, Proportion proportion);
+
+// `content` in the middle of `room`, an odd leftover pixel going right or down.
+Rect Centre(Size room, Size content);
+
+// value * numerator / denominator to the nearest whole number, halves up; for
+// values and factors of at least 0.
+int ScaledToNearest(int value, int numerator, int denominator);
