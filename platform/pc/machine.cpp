@@ -66,9 +66,12 @@ RunOutcome Machine::Run(void (*entry)()) {
 
 void Machine::ScheduleKey(Nanoseconds time, PcKey key, bool down) {
     std::lock_guard<std::mutex> guard(mutex_);
-    scheduled_.push_back({time, key, down});
-    std::stable_sort(scheduled_.begin() + static_cast<std::ptrdiff_t>(nextScheduled_), scheduled_.end(),
-                     [](const ScheduledKey& a, const ScheduledKey& b) { return a.time < b.time; });
+    // Scripts come in time order, so this is an append; an earlier event
+    // goes after the pending ones of its own time and before later ones.
+    const auto place = std::upper_bound(scheduled_.begin() + static_cast<std::ptrdiff_t>(nextScheduled_),
+                                        scheduled_.end(), time,
+                                        [](Nanoseconds t, const ScheduledKey& event) { return t < event.time; });
+    scheduled_.insert(place, {time, key, down});
     deadline_ = std::min(deadline_, time);
 }
 
