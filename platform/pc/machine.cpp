@@ -1,7 +1,6 @@
 #include "platform/pc/machine.h"
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 
 namespace {
@@ -30,15 +29,12 @@ thread_local Machine* current = nullptr;
 
 }  // namespace
 
-Machine::Machine(ClockKind clock, MachineHost& host)
-    : clock_(clock), host_(host), vga_(std::make_unique<VgaAdapter>()),
-      picture_(std::make_unique<Picture>()) {
+Machine::Machine(ClockKind clock, MachineHost& host, TimeSource& time)
+    : clock_(clock), host_(host), time_(time), vga_(std::make_unique<VgaAdapter>()),
+      picture_(std::make_unique<Picture>()), realStart_(time.Now()) {
     keyboard_.listener = this;
     nextDisplayEnd_ = NextDisplayEnd(0);
     deadline_ = nextDisplayEnd_;
-    realStart_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                     std::chrono::steady_clock::now().time_since_epoch())
-                     .count();
 }
 
 Machine::~Machine() = default;
@@ -112,12 +108,7 @@ void Machine::AdvanceTime(Nanoseconds by) {
     Tick(by);
 }
 
-Nanoseconds Machine::RealNow() const {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-               .count() -
-           realStart_;
-}
+Nanoseconds Machine::RealNow() const { return time_.Now() - realStart_; }
 
 void Machine::Log(Access::Kind kind, std::uint16_t where, std::uint16_t value) {
     if (log_ != nullptr) {
@@ -226,10 +217,7 @@ void Machine::WaitUntil(std::unique_lock<std::mutex>& lock, Nanoseconds deadline
         AdvanceTo(now_);
         return;
     }
-    const auto steadyDeadline =
-        deadline == Never ? std::chrono::steady_clock::time_point::max()
-                          : std::chrono::steady_clock::time_point(std::chrono::nanoseconds(realStart_ + deadline));
-    wake_.wait_until(lock, steadyDeadline,
+    time_.SleepUntil(wake_, lock, deadline >= Never - realStart_ ? Never : realStart_ + deadline,
                      [this] { return !hostInput_.empty() || stopRequested_.load() || breakRequested_.load(); });
     Sync(lock);
 }

@@ -20,6 +20,7 @@
 #include "platform/pc/frame_timing.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/scan_out.h"
+#include "platform/pc/time_source.h"
 #include "platform/pc/vga_adapter.h"
 #include "platform/pc/video_bios.h"
 
@@ -61,7 +62,8 @@ struct RunOutcome {
 
 class Machine final : KeyEventListener {
 public:
-    Machine(ClockKind clock, MachineHost& host);
+    // The real clock reads `time`; the virtual clock ignores it.
+    Machine(ClockKind clock, MachineHost& host, TimeSource& time = SteadyTime());
     ~Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -150,6 +152,7 @@ private:
 
     const ClockKind clock_;
     MachineHost& host_;
+    TimeSource& time_;
     std::unique_ptr<VgaAdapter> vga_;
     BiosVideoState bios_;
     Keyboard keyboard_;
@@ -180,5 +183,5 @@ private:
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> breakRequested_{false};
     std::vector<ScheduledKey> hostInput_;  // real clock: host key events not yet applied
-    std::int64_t realStart_ = 0;
+    Nanoseconds realStart_ = 0;  // the time source's reading at time 0
 };
