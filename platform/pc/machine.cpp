@@ -71,15 +71,22 @@ void Machine::ScheduleKey(Nanoseconds time, PcKey key, bool down) {
     deadline_ = std::min(deadline_, time);
 }
 
-void Machine::PressKeyNow(PcKey key) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    hostInput_.push_back({RealNow(), key, true});
-    wake_.notify_all();
-}
+void Machine::PressKeyNow(PcKey key) { QueueHostKey(key, true); }
 
-void Machine::ReleaseKeyNow(PcKey key) {
+void Machine::ReleaseKeyNow(PcKey key) { QueueHostKey(key, false); }
+
+void Machine::QueueHostKey(PcKey key, bool down) {
     std::lock_guard<std::mutex> guard(mutex_);
-    hostInput_.push_back({RealNow(), key, false});
+    if (hostInput_.size() == HostInputCapacity) {
+        // Bounded as the keyboard's own buffer is: the oldest event goes,
+        // remembering only whether it let its key go.
+        const ScheduledKey& lost = hostInput_.front();
+        lostReleases_[static_cast<std::size_t>(lost.key)] = !lost.down;
+        lostAt_ = lost.time;
+        hostInputLost_ = true;
+        hostInput_.pop_front();
+    }
+    hostInput_.push_back({RealNow(), key, down});
     wake_.notify_all();
 }
 
@@ -184,6 +191,20 @@ void Machine::Sync(std::unique_lock<std::mutex>& lock) {
     }
     if (clock_ == ClockKind::Real) {
         now_ = std::max(now_, RealNow());
+        if (hostInputLost_) {
+            // Before the events kept: the keyboard reports the loss, and a
+            // key whose release was lost is let go, never left down.
+            const Nanoseconds at = std::max(lostAt_, advancedTo_);
+            AdvanceTo(at);
+            ReportOverrun(keyboard_, at);
+            for (std::size_t key = 0; key < lostReleases_.size(); ++key) {
+                if (lostReleases_[key]) {
+                    ReleaseKey(keyboard_, static_cast<PcKey>(key), at);
+                }
+            }
+            lostReleases_.reset();
+            hostInputLost_ = false;
+        }
         for (const ScheduledKey& event : hostInput_) {
             const Nanoseconds at = std::max(event.time, advancedTo_);
             AdvanceTo(at);

@@ -10,8 +10,10 @@
 #pragma once
 
 #include <atomic>
+#include <bitset>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -135,6 +137,7 @@ private:
     };
 
     void OnKeyEvent(const KeyEventRecord& record) override;
+    void QueueHostKey(PcKey key, bool down);
     // When the next scripted key event is due, or Never.
     Nanoseconds NextScheduledKey() const;
     void ApplyKey(const ScheduledKey& event, Nanoseconds at);
@@ -182,6 +185,12 @@ private:
     std::condition_variable wake_;
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> breakRequested_{false};
-    std::vector<ScheduledKey> hostInput_;  // real clock: host key events not yet applied
+    // Real clock: host key events not yet applied, at most as many as the
+    // keyboard's buffer has bytes (more could not all reach the port).
+    static constexpr std::size_t HostInputCapacity = KeyboardBufferBytes;
+    std::deque<ScheduledKey> hostInput_;
+    bool hostInputLost_ = false;
+    Nanoseconds lostAt_ = 0;  // the newest event lost
+    std::bitset<PcKeyCount> lostReleases_;  // keys whose last lost event let them go
     Nanoseconds realStart_ = 0;  // the time source's reading at time 0
 };
