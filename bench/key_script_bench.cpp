@@ -40,6 +40,11 @@ void Schedule(Machine& machine, const std::vector<ScriptedEvent>& script) {
     }
 }
 
+// 10,000 to 1,000,000 events, with the time per event fitted to be linear.
+void ScriptSizes(benchmark::internal::Benchmark* run) {
+    run->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
+
 void ScheduleKeyScript(benchmark::State& state) {
     const std::vector<ScriptedEvent> script = Script(state.range(0));
     MachineHost quiet;
@@ -56,11 +61,7 @@ void ScheduleKeyScript(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(ScheduleKeyScript)
-    ->RangeMultiplier(10)
-    ->Range(10'000, 1'000'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(ScheduleKeyScript)->Apply(ScriptSizes);
 
 void RunThroughKeyScript(benchmark::State& state) {
     const std::vector<ScriptedEvent> script = Script(state.range(0));
@@ -78,11 +79,7 @@ void RunThroughKeyScript(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(RunThroughKeyScript)
-    ->RangeMultiplier(10)
-    ->Range(10'000, 1'000'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(RunThroughKeyScript)->Apply(ScriptSizes);
 
 }  // namespace
 

@@ -4,12 +4,12 @@
 // resident memory as the kernel accounts it.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/child_process.h"
+#include "bench/temporary_folder.h"
 #include "bench/trace_reader.h"
 
 namespace {
@@ -19,17 +19,6 @@ const std::string Portrait = PORTRAIT_BINARY;
 constexpr double FirstPress = 1.0;
 constexpr double CycleSeconds = 0.25;  // Space held 0.1 s of it, under the typematic delay
 constexpr double HoldSeconds = 0.1;
-
-struct TemporaryFolder {
-    std::filesystem::path path;
-    TemporaryFolder() {
-        char name[] = "/tmp/portrait-soak-XXXXXX";
-        path = ::mkdtemp(name);
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(path); }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-};
 
 // The script's last event, the Esc that ends the run.
 double WriteScript(const std::filesystem::path& path, std::int64_t cycles) {
