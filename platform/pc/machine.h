@@ -76,7 +76,11 @@ public:
     RunOutcome Run(void (*entry)());
 
     // Key input. On the virtual clock, events are scheduled before Run and
-    // happen at their time; on the real clock they happen now, from any thread.
+    // happen at their time: in time order each is an append, and one earlier
+    // than the last goes in its place. On the real clock they happen now,
+    // from any thread; they wait for the program's next port read, at most
+    // 16 of them: older ones are lost, the keyboard then sends its overrun
+    // byte, and a key whose release was lost is let go.
     void ScheduleKey(Nanoseconds time, PcKey key, bool down);
     void PressKeyNow(PcKey key);
     void ReleaseKeyNow(PcKey key);
