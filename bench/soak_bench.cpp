@@ -34,35 +34,60 @@ double WriteScript(const std::filesystem::path& path, std::int64_t cycles) {
 }
 
 // Empty when every cycle showed the same six pictures: three distinct
-// frames forward, the same two back, and the opening picture restored.
-std::string CheckCycles(const std::vector<TraceLine>& trace, std::int64_t cycles) {
+// frames forward, the same two back, and the opening picture restored. Read
+// line by line, so the benchmark itself stays small (see below).
+std::string CheckCycles(const std::string& path, std::int64_t cycles) {
+    std::ifstream file(path);
+    std::string text;
     std::string opening;
-    std::vector<std::vector<std::string>> seen;
-    for (const TraceLine& line : trace) {
-        if (!line.frame && line.key == "Space" && line.action == "down") {
-            seen.emplace_back();
-        } else if (!line.frame && line.key == "Esc") {
-            break;
-        } else if (line.frame && seen.empty()) {
+    std::vector<std::string> first;  // the first cycle's pictures
+    std::vector<std::string> cycle;  // the current one's
+    std::int64_t seen = 0;
+    auto endCycle = [&]() -> std::string {
+        if (seen == 1) {
+            first = cycle;
+            if (first.size() != 6 || first[0] != first[4] || first[1] != first[3] || first[5] != opening ||
+                first[0] == first[1] || first[1] == first[2] || first[0] == first[2] || first[0] == opening) {
+                return "the first cycle is not frames 1, 2, 3, 2, 1 and the opening picture";
+            }
+        } else if (seen > 1 && cycle != first) {
+            return "cycle " + std::to_string(seen) + " showed other pictures than the first";
+        }
+        cycle.clear();
+        return {};
+    };
+    while (std::getline(file, text)) {
+        const TraceLine line = ParseTraceLine(text);
+        if (line.frame && seen == 0) {
             opening = line.hash;
         } else if (line.frame) {
-            seen.back().push_back(line.hash);
+            cycle.push_back(line.hash);
+        } else if ((line.key == "Space" && line.action == "down") || line.key == "Esc") {
+            if (std::string fault = endCycle(); !fault.empty()) {
+                return fault;
+            }
+            if (line.key == "Esc") {
+                break;
+            }
+            ++seen;
         }
     }
-    if (static_cast<std::int64_t>(seen.size()) != cycles) {
-        return std::to_string(seen.size()) + " Space presses in the trace, not " + std::to_string(cycles);
-    }
-    const std::vector<std::string>& first = seen.front();
-    if (first.size() != 6 || first[0] != first[4] || first[1] != first[3] || first[5] != opening ||
-        first[0] == first[1] || first[1] == first[2] || first[0] == first[2] || first[0] == opening) {
-        return "the first cycle is not frames 1, 2, 3, 2, 1 and the opening picture";
-    }
-    for (std::size_t i = 1; i < seen.size(); ++i) {
-        if (seen[i] != first) {
-            return "cycle " + std::to_string(i + 1) + " showed other pictures than the first";
-        }
+    if (seen != cycles) {
+        return std::to_string(seen) + " Space presses before Esc in the trace, not " + std::to_string(cycles);
     }
     return {};
+}
+
+// VmHWM of this process, in MiB.
+double OwnPeakResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return -1;
 }
 
 void SpaceHoldCycles(benchmark::State& state) {
@@ -82,14 +107,18 @@ void SpaceHoldCycles(benchmark::State& state) {
             state.SkipWithError(("portrait ended with status " + std::to_string(status)).c_str());
             break;
         }
-        if (const std::string fault = CheckCycles(ReadTrace(trace), cycles); !fault.empty()) {
+        if (const std::string fault = CheckCycles(trace, cycles); !fault.empty()) {
             state.SkipWithError(fault.c_str());
             break;
         }
         state.ResumeTiming();
     }
+    // Linux counts in a child's ru_maxrss the peak of the process that
+    // spawned it, up to the exec: this one's own peak, reported beside it,
+    // must stay below for the figure to be the program's.
     state.counters["peak_rss_MiB"] = peakMiB;
-    state.counters["ms_per_cycle"] = benchmark::Counter(static_cast<double>(cycles) * 1e-3,
+    state.counters["bench_peak_rss_MiB"] = OwnPeakResidentMiB();
+    state.counters["per_cycle"] = benchmark::Counter(static_cast<double>(cycles),
                                                         benchmark::Counter::kIsIterationInvariantRate |
                                                             benchmark::Counter::kInvert);
 }
