@@ -52,6 +52,7 @@ int ChildProcess::Wait() {
     pid_ = -1;
     lifetimeCpu_ = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    lifetimePeakResident_ = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -27,6 +27,8 @@ public:
     // After Wait: the user and system time of its whole life, to the
     // microsecond, from the rusage the kernel hands its parent.
     double LifetimeCpuSeconds() const { return lifetimeCpu_; }
+    // After Wait: its peak resident memory (ru_maxrss), in MiB.
+    double LifetimePeakResidentMiB() const { return lifetimePeakResident_; }
     // Resident memory now and at its peak (/proc/PID/status), in MiB.
     double ResidentMiB() const;
     double PeakResidentMiB() const;
@@ -36,6 +38,7 @@ private:
 
     pid_t pid_ = -1;
     double lifetimeCpu_ = 0;
+    double lifetimePeakResident_ = 0;
 };
 
 // Runs `argv` to its end and returns its exit status.

@@ -3,6 +3,20 @@
 #include <fstream>
 #include <sstream>
 
+TraceLine ParseTraceLine(const std::string& text) {
+    std::istringstream fields(text);
+    TraceLine line;
+    std::string kind;
+    fields >> line.seconds >> kind;
+    if (kind == "frame") {
+        line.frame = true;
+        fields >> line.number >> line.hash;
+    } else {
+        fields >> line.key >> line.action;
+    }
+    return line;
+}
+
 std::vector<TraceLine> ReadTrace(const std::string& path) {
     std::vector<TraceLine> lines;
     std::ifstream file(path);
@@ -10,17 +24,7 @@ std::vector<TraceLine> ReadTrace(const std::string& path) {
     // A line still being written has no newline yet: getline at the end of
     // the file then sets eof, and the line is left for the next read.
     while (std::getline(file, text) && !file.eof()) {
-        std::istringstream fields(text);
-        TraceLine line;
-        std::string kind;
-        fields >> line.seconds >> kind;
-        if (kind == "frame") {
-            line.frame = true;
-            fields >> line.number >> line.hash;
-        } else {
-            fields >> line.key >> line.action;
-        }
-        lines.push_back(line);
+        lines.push_back(ParseTraceLine(text));
     }
     return lines;
 }

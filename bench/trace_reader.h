@@ -14,5 +14,7 @@ struct TraceLine {
     std::string action;     // key event: down, up or repeat
 };
 
+// One complete line of a trace, without its newline.
+TraceLine ParseTraceLine(const std::string& text);
 // The complete lines of the trace at `path` so far.
 std::vector<TraceLine> ReadTrace(const std::string& path);

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "bench/child_process.h"
+#include "bench/temporary_folder.h"
 #include "bench/trace_reader.h"
 #include "platform/pc/machine.h"
 
@@ -25,15 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 const std::string Portrait = PORTRAIT_BINARY;
 constexpr double IdleSeconds = 10;
-
-struct TemporaryFolder {
-    std::filesystem::path path;
-    TemporaryFolder() {
-        char name[] = "/tmp/portrait-bench-XXXXXX";
-        path = ::mkdtemp(name);
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(path); }
-};
 
 std::filesystem::path WorkFolder() {
     static const TemporaryFolder folder;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/pc/keyboard.h"
@@ -129,5 +132,145 @@ TEST(Keyboard, PauseNeverRepeatsAndStopsTheRepeatOfTheKeyBefore) {
     const std::vector<std::uint8_t> bytes = Bytes(Drain(keyboard, 3000 * Ms));
     EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}));
 }
+
+// Keys a flood may use: every key but Pause, whose sequence has no break.
+std::vector<PcKey> FloodKeys() {
+    std::vector<PcKey> keys;
+    for (int i = 0; i < PcKeyCount; ++i) {
+        if (static_cast<PcKey>(i) != PcKey::Pause) keys.push_back(static_cast<PcKey>(i));
+    }
+    return keys;
+}
+
+// Key events to a keyboard, with every byte the port shows on the way.
+struct Typist {
+    Keyboard keyboard;
+    std::vector<Arrival> arrivals;
+
+    void Press(PcKey key, Nanoseconds at) {
+        Watch(at);
+        PressKey(keyboard, key, at);
+    }
+    void Release(PcKey key, Nanoseconds at) {
+        Watch(at);
+        ReleaseKey(keyboard, key, at);
+    }
+    void Watch(Nanoseconds until) {
+        const std::vector<Arrival> more = Drain(keyboard, until);
+        arrivals.insert(arrivals.end(), more.begin(), more.end());
+    }
+    // Taps of many keys, presses and releases one microsecond apart from
+    // `start`, far faster than the link can send them. Returns the last time.
+    Nanoseconds Flood(Nanoseconds start, int taps) {
+        const std::vector<PcKey> keys = FloodKeys();
+        Nanoseconds at = start;
+        for (int i = 0; i < taps; ++i) {
+            const PcKey key = keys[static_cast<std::size_t>(i * 7) % keys.size()];
+            Press(key, at += 1000);
+            Release(key, at += 1000);
+        }
+        return at;
+    }
+};
+
+TEST(KeyboardBuffer, AKeyPressedAfterAFloodArrivesWithinSixteenBytes) {
+    Typist typist;
+    const Nanoseconds end = typist.Flood(0, 5000);
+    typist.Press(PcKey::Esc, end + 1000);
+    const std::vector<Arrival> after = Drain(typist.keyboard, end + 100 * Ms);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.back().byte, 0x01);
+    EXPECT_LE(after.back().time - end, (KeyboardBufferBytes + 2) * KeyboardByteInterval);
+}
+
+// What the program knows from the bytes alone: the keys whose make it has
+// seen and no break since, named by their code and E0h prefix.
+struct PortView {
+    std::set<std::pair<bool, std::uint8_t>> down;
+    int overruns = 0;
+    std::string fault;
+};
+
+PortView ViewOf(const std::vector<Arrival>& arrivals) {
+    PortView view;
+    bool extended = false;
+    for (const Arrival& a : arrivals) {
+        if (extended && (a.byte == 0xE0 || a.byte == KeyboardOverrun)) {
+            view.fault = "a sequence cut after its E0h";
+        }
+        if (a.byte == KeyboardOverrun) {
+            ++view.overruns;
+        } else if (a.byte == 0xE0) {
+            extended = true;
+            continue;
+        } else if ((a.byte & 0x80) != 0) {
+            view.down.erase({extended, static_cast<std::uint8_t>(a.byte & 0x7F)});
+        } else {
+            view.down.insert({extended, a.byte});
+        }
+        extended = false;
+    }
+    return view;
+}
+
+struct FloodCase {
+    const char* name;
+    void (*play)(Typist&);  // ends with every key up
+};
+
+void PrintTo(const FloodCase& c, std::ostream* out) { *out << c.name; }
+
+class KeyboardFlood : public ::testing::TestWithParam<FloodCase> {};
+
+// Bytes are dropped, but never a break whose make the port has shown.
+TEST_P(KeyboardFlood, LeavesNoKeyDownInThePortsViewAndShowsTheOverrun) {
+    Typist typist;
+    GetParam().play(typist);
+    ASSERT_TRUE(typist.keyboard.down.none()) << "the case must end with every key up";
+    typist.Watch(Never - 1);
+    const PortView view = ViewOf(typist.arrivals);
+    EXPECT_EQ(view.fault, "");
+    EXPECT_GE(view.overruns, 1);
+    ASSERT_TRUE(view.down.empty()) << view.down.size() << " keys, the first "
+                                   << static_cast<int>(view.down.begin()->second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Floods, KeyboardFlood,
+    ::testing::Values(
+        FloodCase{"TapsAtOnce", [](Typist& typist) { typist.Flood(0, 3000); }},
+        // Space's make reaches the port, then its release is lost in a flood.
+        FloodCase{"KeyHeldThroughTheFlood",
+                  [](Typist& typist) {
+                      typist.Press(PcKey::Space, 0);
+                      const Nanoseconds middle = typist.Flood(5 * Ms, 500);
+                      typist.Release(PcKey::Space, middle + 1000);
+                      typist.Flood(middle + 2000, 500);
+                  }},
+        // Each make reaches the port as the keys go down 2 ms apart; then
+        // they all come up at once.
+        FloodCase{"AllDownThenAllUpAtOnce",
+                  [](Typist& typist) {
+                      Nanoseconds at = 0;
+                      for (PcKey key : FloodKeys()) typist.Press(key, at += 2 * Ms);
+                      for (PcKey key : FloodKeys()) typist.Release(key, at += 1000);
+                  }},
+        FloodCase{"RandomPressesAndReleases",
+                  [](Typist& typist) {
+                      std::mt19937 random(20261224);
+                      const std::vector<PcKey> keys = FloodKeys();
+                      Nanoseconds at = 0;
+                      for (int i = 0; i < 20000; ++i) {
+                          const PcKey key = keys[random() % 12];
+                          at += static_cast<Nanoseconds>(random() % 400'000);
+                          if (random() % 2 == 0) {
+                              typist.Press(key, at);
+                          } else {
+                              typist.Release(key, at);
+                          }
+                      }
+                      for (PcKey key : keys) typist.Release(key, at += 1000);
+                  }}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

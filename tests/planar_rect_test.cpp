@@ -148,4 +148,35 @@ TEST_F(PlanarRect, WritesOneMapMaskPerPixelInSourceOrderAndLeavesTheLastPlane) {
     EXPECT_EQ(vga().sequencer.mapMask, 0x01);  // 11h written; bits 4-7 are not kept
 }
 
+// The fuzzer's case: offsets at the very top of 16-bit range, read from and
+// written to display memory. Every read and write is at the closed form's
+// 16-bit offset, each pixel's byte goes to the plane of its column, and the
+// 16-bit products wrap instead of overflowing.
+TEST_F(PlanarRect, DisplayToDisplayWithEveryOffsetAtTheTopOfItsRangeWraps) {
+    const RectCase c{-5, -7, 30, 20, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    std::vector<Access> log;
+    bound.machine.RecordAccesses(&log);
+    PutPlanarRect(c.left, c.top, c.right, c.bottom, c.destX, c.destY, c.sourceBase, c.targetBase, c.sourceWidth,
+                  c.targetWidth, DisplayMemory, DisplayMemory);
+    bound.machine.RecordAccesses(nullptr);
+    const unsigned width = 35, height = 27;
+    ASSERT_EQ(log.size(), 1u + 3u * width * height);
+    for (unsigned y = 0; y < height; ++y) {
+        for (unsigned col = 0; col < width; ++col) {
+            const std::uint16_t s = static_cast<std::uint16_t>(c.sourceBase + c.sourceWidth * (y - 7u) - 5u + col);
+            const unsigned x = c.destX + col;
+            const std::uint16_t t =
+                static_cast<std::uint16_t>(c.targetBase + (c.targetWidth / 4u) * (c.destY + y) + x / 4);
+            const Access* pixel = &log[1 + 3 * (y * width + col)];
+            ASSERT_EQ(pixel[0].kind, Access::Kind::PortWrite8);
+            EXPECT_EQ(pixel[0].value, 0x11u << (x % 4)) << y << "," << col;
+            ASSERT_EQ(pixel[1].kind, Access::Kind::MemoryRead);
+            EXPECT_EQ(pixel[1].where, s) << y << "," << col;
+            ASSERT_EQ(pixel[2].kind, Access::Kind::MemoryWrite);
+            EXPECT_EQ(pixel[2].where, t) << y << "," << col;
+            EXPECT_EQ(pixel[2].value, pixel[1].value) << y << "," << col;
+        }
+    }
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // bound to the calling thread; storage areas other than display memory are
 // the program's constant blocks, registered once by address.
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "display/hardware.h"
@@ -44,7 +46,13 @@ StorageArea AreaAt(const std::uint8_t* start, std::uint32_t size) {
         }
     }
     if (count == AreaSlots) {
-        return {0};  // more blocks than any program of ours has: reads give 0
+        // A fault of the build, not of a run: the program's blocks are fixed.
+        // Aborting here names it; an area that read 0 would show only as a
+        // wrong picture, and an exception would unwind the program's own code,
+        // which is written without them.
+        std::fprintf(stderr, "portrait: AreaAt: all %d storage areas are taken; cannot register a block of %u bytes\n",
+                     AreaSlots, static_cast<unsigned>(size));
+        std::abort();
     }
     slots[count] = {start, size};
     slotCount.store(count + 1, std::memory_order_release);

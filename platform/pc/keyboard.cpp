@@ -9,16 +9,61 @@ bool CtrlDown(const Keyboard& keyboard) {
            keyboard.down[static_cast<std::size_t>(PcKey::RightCtrl)];
 }
 
+// Where the overrun byte or a dropped event may be: after the event on the
+// link, which is never cut off mid-sequence.
+std::size_t FirstUnstarted(const Keyboard& keyboard) {
+    return !keyboard.buffer.empty() && keyboard.buffer.front().sent > 0 ? 1 : 0;
+}
+
+// The overrun byte waiting at the head of what has not started; its index.
+std::size_t PlaceOverrun(Keyboard& keyboard, Nanoseconds time) {
+    const std::size_t first = FirstUnstarted(keyboard);
+    if (first == keyboard.buffer.size() || !keyboard.buffer[first].overrun) {
+        const auto at = keyboard.buffer.begin() + static_cast<std::ptrdiff_t>(first);
+        keyboard.buffer.insert(at, {time, PcKey::Esc, false, true, {{KeyboardOverrun}, 1}});
+        ++keyboard.bufferedBytes;
+    }
+    return first;
+}
+
+// Drops the oldest waiting events, after the overrun byte, until `length`
+// more bytes fit; a break is kept while the port would otherwise go on
+// showing its key down.
+void MakeRoom(Keyboard& keyboard, std::uint8_t length, Nanoseconds time) {
+    if (keyboard.bufferedBytes + length <= KeyboardBufferBytes) {
+        return;
+    }
+    std::size_t next = PlaceOverrun(keyboard, time) + 1;
+    std::bitset<PcKeyCount> shown = keyboard.shownDown;  // once the kept events are sent
+    while (keyboard.bufferedBytes + length > KeyboardBufferBytes && next < keyboard.buffer.size()) {
+        const Keyboard::Waiting& event = keyboard.buffer[next];
+        const auto key = static_cast<std::size_t>(event.key);
+        if (!event.make && shown[key]) {
+            shown[key] = false;
+            ++next;
+            continue;
+        }
+        keyboard.bufferedBytes -= event.bytes.length;
+        keyboard.buffer.erase(keyboard.buffer.begin() + static_cast<std::ptrdiff_t>(next));
+    }
+}
+
 void Send(Keyboard& keyboard, Nanoseconds time, PcKey key, KeyAction action,
           const ScanSequence& sequence) {
-    for (std::uint8_t i = 0; i < sequence.length; ++i) {
-        const Nanoseconds at = std::max(time, keyboard.lastQueued + KeyboardByteInterval);
-        keyboard.queued.push_back({at, sequence.bytes[i]});
-        keyboard.lastQueued = at;
+    if (sequence.length > 0) {
+        MakeRoom(keyboard, sequence.length, time);
+        keyboard.buffer.push_back({time, key, action != KeyAction::Up, false, sequence});
+        keyboard.bufferedBytes += sequence.length;
     }
     if (keyboard.listener != nullptr) {
         keyboard.listener->OnKeyEvent({time, key, action, sequence});
     }
+}
+
+// The next byte goes when its event has happened and the link is free.
+Nanoseconds NextByteDue(const Keyboard& keyboard) {
+    return keyboard.buffer.empty() ? Never
+                                   : std::max(keyboard.buffer.front().time, keyboard.lastSent + KeyboardByteInterval);
 }
 
 // With Ctrl held, Pause is Break: E0h 46h E0h C6h, all on the press.
@@ -63,9 +108,14 @@ void ReleaseKey(Keyboard& keyboard, PcKey key, Nanoseconds time) {
     Send(keyboard, time, key, KeyAction::Up, BreakSequence(key));
 }
 
+void ReportOverrun(Keyboard& keyboard, Nanoseconds time) {
+    AdvanceKeyboard(keyboard, time);
+    PlaceOverrun(keyboard, time);
+}
+
 void AdvanceKeyboard(Keyboard& keyboard, Nanoseconds time) {
     for (;;) {
-        const Nanoseconds byteDue = keyboard.queued.empty() ? Never : keyboard.queued.front().time;
+        const Nanoseconds byteDue = NextByteDue(keyboard);
         if (keyboard.nextRepeat <= time && keyboard.nextRepeat <= byteDue) {
             const Nanoseconds at = keyboard.nextRepeat;
             keyboard.nextRepeat += TypematicPeriod;
@@ -76,13 +126,20 @@ void AdvanceKeyboard(Keyboard& keyboard, Nanoseconds time) {
         if (byteDue > time) {
             return;
         }
-        keyboard.port = keyboard.queued.front().value;
-        keyboard.queued.pop_front();
+        Keyboard::Waiting& sending = keyboard.buffer.front();
+        if (sending.sent == 0 && !sending.overrun) {
+            keyboard.shownDown[static_cast<std::size_t>(sending.key)] = sending.make;
+        }
+        keyboard.port = sending.bytes.bytes[sending.sent++];
+        --keyboard.bufferedBytes;
+        keyboard.lastSent = byteDue;
         ++keyboard.delivered;
+        if (sending.sent == sending.bytes.length) {
+            keyboard.buffer.pop_front();
+        }
     }
 }
 
 Nanoseconds NextKeyboardChange(const Keyboard& keyboard) {
-    const Nanoseconds byteDue = keyboard.queued.empty() ? Never : keyboard.queued.front().time;
-    return std::min(byteDue, keyboard.nextRepeat);
+    return std::min(NextByteDue(keyboard), keyboard.nextRepeat);
 }

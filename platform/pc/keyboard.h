@@ -1,6 +1,13 @@
 // The PC keyboard as port 60h sees it: key events become scan code set 1
 // bytes sent one after another over the keyboard's serial link, with the
 // keyboard's own typematic repeat. The port keeps the last byte received.
+//
+// Bytes wait in the keyboard's 16-byte buffer. When a key event does not fit,
+// the oldest events still waiting are dropped for it and an overrun byte
+// (FFh) takes their place. A real keyboard loses the new keystrokes instead;
+// dropping the old ones lets a key pressed after any flood reach the port
+// within 16 bytes' time. A break whose make the port has shown is never
+// dropped, so no key is left down in the program's eyes.
 #pragma once
 
 #include <bitset>
@@ -17,6 +24,8 @@ inline constexpr Nanoseconds KeyboardByteInterval = 1'000'000;
 inline constexpr Nanoseconds TypematicDelay = 500'000'000;
 inline constexpr Nanoseconds TypematicPeriod = 91'743'119;
 inline constexpr Nanoseconds Never = std::numeric_limits<Nanoseconds>::max();
+inline constexpr int KeyboardBufferBytes = 16;
+inline constexpr std::uint8_t KeyboardOverrun = 0xFF;
 
 enum class KeyAction : std::uint8_t { Down, Up, Repeat };
 
@@ -36,13 +45,21 @@ protected:
 };
 
 struct Keyboard {
-    struct QueuedByte {
-        Nanoseconds time;
-        std::uint8_t value;
+    // A key event's bytes, or the overrun byte, waiting to be sent.
+    struct Waiting {
+        Nanoseconds time;  // of the event: its first byte goes no earlier
+        PcKey key;
+        bool make;  // else a break (or the overrun byte)
+        bool overrun;
+        ScanSequence bytes;
+        std::uint8_t sent = 0;  // of its bytes already at the port
     };
     std::bitset<PcKeyCount> down;
-    std::deque<QueuedByte> queued;
-    Nanoseconds lastQueued = std::numeric_limits<Nanoseconds>::min() / 2;
+    std::deque<Waiting> buffer;  // oldest first
+    int bufferedBytes = 0;       // not yet sent, in `buffer`
+    Nanoseconds lastSent = std::numeric_limits<Nanoseconds>::min() / 2;
+    // Keys whose make the port has begun to show, and no break since.
+    std::bitset<PcKeyCount> shownDown;
     std::uint8_t port = 0;
     std::uint64_t delivered = 0;  // bytes that reached the port so far
     bool repeating = false;
@@ -56,6 +73,9 @@ struct Keyboard {
 // own auto-repeat) and a release of a key already up are ignored.
 void PressKey(Keyboard& keyboard, PcKey key, Nanoseconds time);
 void ReleaseKey(Keyboard& keyboard, PcKey key, Nanoseconds time);
+// Events the host lost before they reached the keyboard: the overrun byte
+// says so, unless one is already waiting to be sent.
+void ReportOverrun(Keyboard& keyboard, Nanoseconds time);
 // Delivers the bytes due by `time` and the typematic repeats due by then.
 void AdvanceKeyboard(Keyboard& keyboard, Nanoseconds time);
 // When the port next changes (a byte arrives), or Never.

@@ -1,7 +1,6 @@
 #include "platform/pc/machine.h"
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 
 namespace {
@@ -30,15 +29,12 @@ thread_local Machine* current = nullptr;
 
 }  // namespace
 
-Machine::Machine(ClockKind clock, MachineHost& host)
-    : clock_(clock), host_(host), vga_(std::make_unique<VgaAdapter>()),
-      picture_(std::make_unique<Picture>()) {
+Machine::Machine(ClockKind clock, MachineHost& host, TimeSource& time)
+    : clock_(clock), host_(host), time_(time), vga_(std::make_unique<VgaAdapter>()),
+      picture_(std::make_unique<Picture>()), realStart_(time.Now()) {
     keyboard_.listener = this;
     nextDisplayEnd_ = NextDisplayEnd(0);
     deadline_ = nextDisplayEnd_;
-    realStart_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                     std::chrono::steady_clock::now().time_since_epoch())
-                     .count();
 }
 
 Machine::~Machine() = default;
@@ -66,21 +62,31 @@ RunOutcome Machine::Run(void (*entry)()) {
 
 void Machine::ScheduleKey(Nanoseconds time, PcKey key, bool down) {
     std::lock_guard<std::mutex> guard(mutex_);
-    scheduled_.push_back({time, key, down});
-    std::stable_sort(scheduled_.begin() + static_cast<std::ptrdiff_t>(nextScheduled_), scheduled_.end(),
-                     [](const ScheduledKey& a, const ScheduledKey& b) { return a.time < b.time; });
+    // Scripts come in time order, so this is an append; an earlier event
+    // goes after the pending ones of its own time and before later ones.
+    const auto place = std::upper_bound(scheduled_.begin() + static_cast<std::ptrdiff_t>(nextScheduled_),
+                                        scheduled_.end(), time,
+                                        [](Nanoseconds t, const ScheduledKey& event) { return t < event.time; });
+    scheduled_.insert(place, {time, key, down});
     deadline_ = std::min(deadline_, time);
 }
 
-void Machine::PressKeyNow(PcKey key) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    hostInput_.push_back({RealNow(), key, true});
-    wake_.notify_all();
-}
+void Machine::PressKeyNow(PcKey key) { QueueHostKey(key, true); }
 
-void Machine::ReleaseKeyNow(PcKey key) {
+void Machine::ReleaseKeyNow(PcKey key) { QueueHostKey(key, false); }
+
+void Machine::QueueHostKey(PcKey key, bool down) {
     std::lock_guard<std::mutex> guard(mutex_);
-    hostInput_.push_back({RealNow(), key, false});
+    if (hostInput_.size() == HostInputCapacity) {
+        // Bounded as the keyboard's own buffer is: the oldest event goes,
+        // remembering only whether it let its key go.
+        const ScheduledKey& lost = hostInput_.front();
+        lostReleases_[static_cast<std::size_t>(lost.key)] = !lost.down;
+        lostAt_ = lost.time;
+        hostInputLost_ = true;
+        hostInput_.pop_front();
+    }
+    hostInput_.push_back({RealNow(), key, down});
     wake_.notify_all();
 }
 
@@ -109,12 +115,7 @@ void Machine::AdvanceTime(Nanoseconds by) {
     Tick(by);
 }
 
-Nanoseconds Machine::RealNow() const {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-               .count() -
-           realStart_;
-}
+Nanoseconds Machine::RealNow() const { return time_.Now() - realStart_; }
 
 void Machine::Log(Access::Kind kind, std::uint16_t where, std::uint16_t value) {
     if (log_ != nullptr) {
@@ -190,6 +191,20 @@ void Machine::Sync(std::unique_lock<std::mutex>& lock) {
     }
     if (clock_ == ClockKind::Real) {
         now_ = std::max(now_, RealNow());
+        if (hostInputLost_) {
+            // Before the events kept: the keyboard reports the loss, and a
+            // key whose release was lost is let go, never left down.
+            const Nanoseconds at = std::max(lostAt_, advancedTo_);
+            AdvanceTo(at);
+            ReportOverrun(keyboard_, at);
+            for (std::size_t key = 0; key < lostReleases_.size(); ++key) {
+                if (lostReleases_[key]) {
+                    ReleaseKey(keyboard_, static_cast<PcKey>(key), at);
+                }
+            }
+            lostReleases_.reset();
+            hostInputLost_ = false;
+        }
         for (const ScheduledKey& event : hostInput_) {
             const Nanoseconds at = std::max(event.time, advancedTo_);
             AdvanceTo(at);
@@ -223,10 +238,7 @@ void Machine::WaitUntil(std::unique_lock<std::mutex>& lock, Nanoseconds deadline
         AdvanceTo(now_);
         return;
     }
-    const auto steadyDeadline =
-        deadline == Never ? std::chrono::steady_clock::time_point::max()
-                          : std::chrono::steady_clock::time_point(std::chrono::nanoseconds(realStart_ + deadline));
-    wake_.wait_until(lock, steadyDeadline,
+    time_.SleepUntil(wake_, lock, deadline >= Never - realStart_ ? Never : realStart_ + deadline,
                      [this] { return !hostInput_.empty() || stopRequested_.load() || breakRequested_.load(); });
     Sync(lock);
 }

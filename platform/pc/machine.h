@@ -10,8 +10,10 @@
 #pragma once
 
 #include <atomic>
+#include <bitset>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "platform/pc/frame_timing.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/scan_out.h"
+#include "platform/pc/time_source.h"
 #include "platform/pc/vga_adapter.h"
 #include "platform/pc/video_bios.h"
 
@@ -61,7 +64,8 @@ struct RunOutcome {
 
 class Machine final : KeyEventListener {
 public:
-    Machine(ClockKind clock, MachineHost& host);
+    // The real clock reads `time`; the virtual clock ignores it.
+    Machine(ClockKind clock, MachineHost& host, TimeSource& time = SteadyTime());
     ~Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -72,7 +76,11 @@ public:
     RunOutcome Run(void (*entry)());
 
     // Key input. On the virtual clock, events are scheduled before Run and
-    // happen at their time; on the real clock they happen now, from any thread.
+    // happen at their time: in time order each is an append, and one earlier
+    // than the last goes in its place. On the real clock they happen now,
+    // from any thread; they wait for the program's next port read, at most
+    // 16 of them: older ones are lost, the keyboard then sends its overrun
+    // byte, and a key whose release was lost is let go.
     void ScheduleKey(Nanoseconds time, PcKey key, bool down);
     void PressKeyNow(PcKey key);
     void ReleaseKeyNow(PcKey key);
@@ -133,6 +141,7 @@ private:
     };
 
     void OnKeyEvent(const KeyEventRecord& record) override;
+    void QueueHostKey(PcKey key, bool down);
     // When the next scripted key event is due, or Never.
     Nanoseconds NextScheduledKey() const;
     void ApplyKey(const ScheduledKey& event, Nanoseconds at);
@@ -150,6 +159,7 @@ private:
 
     const ClockKind clock_;
     MachineHost& host_;
+    TimeSource& time_;
     std::unique_ptr<VgaAdapter> vga_;
     BiosVideoState bios_;
     Keyboard keyboard_;
@@ -179,6 +189,12 @@ private:
     std::condition_variable wake_;
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> breakRequested_{false};
-    std::vector<ScheduledKey> hostInput_;  // real clock: host key events not yet applied
-    std::int64_t realStart_ = 0;
+    // Real clock: host key events not yet applied, at most as many as the
+    // keyboard's buffer has bytes (more could not all reach the port).
+    static constexpr std::size_t HostInputCapacity = KeyboardBufferBytes;
+    std::deque<ScheduledKey> hostInput_;
+    bool hostInputLost_ = false;
+    Nanoseconds lostAt_ = 0;  // the newest event lost
+    std::bitset<PcKeyCount> lostReleases_;  // keys whose last lost event let them go
+    Nanoseconds realStart_ = 0;  // the time source's reading at time 0
 };

@@ -1,0 +1,70 @@
+// The machine on the real clock, with a time source the test moves: what the
+// program reads when the host runs it late, and where its waits end.
+#include <gtest/gtest.h>
+
+#include "manual_time_source.h"
+#include "platform/pc/machine.h"
+
+namespace {
+
+constexpr std::uint16_t InputStatus1 = 0x3DA;
+constexpr std::uint8_t Retrace = 0x08;
+constexpr std::uint8_t DisplayDisabled = 0x01;
+
+struct RealClockMachine {
+    ManualTimeSource time;
+    MachineHost quiet;
+    Machine machine{ClockKind::Real, quiet, time};
+
+    std::uint8_t StatusAt(Nanoseconds at) {
+        time.Set(at);
+        return machine.ReadPort8(InputStatus1);
+    }
+};
+
+// A poll that saw no retrace, then ran again only after a whole retrace had
+// passed (the host did not run it in time), still sees that retrace once.
+TEST(RealClockRetrace, APollThatRanLateStillSeesTheRetraceItMissedOnce) {
+    struct Case {
+        const char* what;
+        int lateLine;  // the second poll's line of frame 1
+        std::uint8_t late;
+    };
+    const Case cases[] = {
+        {"just after the retrace", RetraceEndLine + 1, Retrace | DisplayDisabled},
+        {"in the next frame's picture", 100, Retrace | DisplayDisabled},
+    };
+    for (const Case& c : cases) {
+        RealClockMachine real;
+        EXPECT_EQ(real.StatusAt(LineStart(1, 300)), 0) << c.what;
+        const Nanoseconds late = c.lateLine > RetraceEndLine ? LineStart(1, c.lateLine) : LineStart(2, c.lateLine);
+        EXPECT_EQ(real.StatusAt(late), c.late) << c.what;
+        // Once: the next poll sees the beam where it is.
+        EXPECT_EQ(real.StatusAt(late + 1000) & Retrace, 0) << c.what;
+        EXPECT_EQ(real.time.sleeps, 0) << c.what;
+    }
+}
+
+TEST(RealClockRetrace, OnlyAPollThatSawNoRetraceIsOwedOne) {
+    RealClockMachine real;
+    EXPECT_EQ(real.StatusAt(LineStart(1, 300)), 0);
+    real.machine.WritePort8(0x3C4, 0x02);  // not a poll: the spin was left
+    EXPECT_EQ(real.StatusAt(LineStart(1, RetraceEndLine + 1)), DisplayDisabled);
+
+    // A retrace already shown is not owed again.
+    RealClockMachine shown;
+    EXPECT_EQ(shown.StatusAt(LineStart(1, RetraceStartLine)), Retrace | DisplayDisabled);
+    EXPECT_EQ(shown.StatusAt(LineStart(1, RetraceEndLine + 5)), DisplayDisabled);
+}
+
+// A poll repeated outside a retrace sleeps until the next one begins, and
+// then sees it.
+TEST(RealClockRetrace, ASecondPollOutsideARetraceSleepsToTheNextRetrace) {
+    RealClockMachine real;
+    EXPECT_EQ(real.StatusAt(LineStart(3, 20)), 0);
+    EXPECT_EQ(real.machine.ReadPort8(InputStatus1), Retrace | DisplayDisabled);
+    EXPECT_EQ(real.time.sleeps, 1);
+    EXPECT_EQ(real.machine.RealNow(), LineStart(3, RetraceStartLine));
+}
+
+}  // namespace
