@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/pc/host_write.h"
+
 namespace {
 
 const char* ActionName(KeyAction action) {
@@ -20,22 +22,6 @@ const char* ActionName(KeyAction action) {
 }
 
 double Seconds(Nanoseconds time) { return static_cast<double>(time) / 1e9; }
-
-// Every byte, or the error that stopped it.
-int WriteAll(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, bytes, length);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return written < 0 ? errno : EIO;
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-    return 0;
-}
 
 }  // namespace
 

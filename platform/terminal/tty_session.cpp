@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/pc/host_write.h"
+
 namespace {
 
 // Alternate screen, no cursor, no autowrap, and pasted text marked so that
@@ -35,19 +37,6 @@ struct SavedTerminal {
 };
 SavedTerminal saved;
 
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, bytes, length);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;  // the terminal is gone (hang-up): nothing more to do
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
 
 void PutBackFaultHandlers() {
     for (std::size_t i = 0; i < FaultSignalCount; ++i) {
@@ -121,6 +110,7 @@ TerminalSize TtySession::Size() const {
     return {size.ws_col, size.ws_row};
 }
 
+// A terminal that takes nothing more is gone (hang-up): nothing to do.
 void TtySession::Write(std::string_view bytes) const { WriteAll(fd_, bytes.data(), bytes.size()); }
 
 void TtySession::PushKeyboardFlags(unsigned flags) const {
