@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/pc/attribute_controller.h"
 #include "platform/pc/crt_controller.h"
 #include "platform/pc/dac.h"
 #include "platform/pc/graphics_controller.h"
@@ -17,6 +18,7 @@ struct VgaAdapter {
     CrtController crtc;
     GraphicsController graphics;
     Dac dac;
+    AttributeController attribute;
     std::uint8_t miscOutput = 0x67;
     // The four planes side by side: byte p of cells[o] is plane p's byte at
     // offset o, as the adapter fetches all four planes at once.

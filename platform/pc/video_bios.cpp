@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/pc/text_font.h"
+
 namespace {
 
 struct ModeTable {
@@ -9,6 +11,7 @@ struct ModeTable {
     std::uint8_t sequencer[5];
     std::uint8_t crtc[CrtcRegisterCount];
     std::uint8_t graphics[9];
+    std::uint8_t attribute[AttributeRegisterCount];
 };
 
 constexpr ModeTable Mode13h{
@@ -17,6 +20,8 @@ constexpr ModeTable Mode13h{
     {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x41, 0x00, 0x00, 0x00,
      0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF},
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF},
+    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,
+     0x41, 0x00, 0x0F, 0x00, 0x00},
 };
 
 constexpr ModeTable Mode03h{
@@ -25,6 +30,8 @@ constexpr ModeTable Mode03h{
     {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
      0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF},
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF},
+    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
+     0x0C, 0x00, 0x0F, 0x08, 0x00},
 };
 
 void Program(VgaAdapter& vga, const ModeTable& table) {
@@ -38,6 +45,7 @@ void Program(VgaAdapter& vga, const ModeTable& table) {
         vga.graphics.index = i;
         WriteGraphicsData(vga.graphics, table.graphics[i]);
     }
+    LoadAttributeRegisters(vga.attribute, table.attribute);
 }
 
 void SetEntry(Dac& dac, unsigned index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
@@ -57,6 +65,54 @@ void SetHueRing(Dac& dac, unsigned first, const std::uint8_t (&level)[5]) {
     for (int i = 3; i >= 0; --i) SetEntry(dac, entry++, level[i], hi, lo);
     for (int i = 1; i < 5; ++i) SetEntry(dac, entry++, lo, hi, level[i]);
     for (int i = 3; i >= 1; --i) SetEntry(dac, entry++, lo, level[i], hi);
+}
+
+// The text buffer: 80 x 25 cells of a character (plane 0) and its attribute
+// (plane 1) at even plane offsets, as odd/even addressing stores them.
+constexpr unsigned TextColumns = 80;
+constexpr unsigned TextRows = 25;
+constexpr unsigned TextBufferCells = 0x4000;  // the whole 32 KB window at B8000h
+constexpr std::uint8_t Blank = ' ';
+constexpr std::uint8_t LightGreyOnBlack = 0x07;
+// Plane 2 holds a character's font rows at 32 bytes a character.
+constexpr unsigned FontBytesPerCharacter = 32;
+
+void FillTextCell(VgaAdapter& vga, unsigned cell, std::uint8_t character, std::uint8_t attribute) {
+    const auto offset = static_cast<std::uint16_t>(2 * cell);
+    SetPlaneByte(vga, 0, offset, character);
+    SetPlaneByte(vga, 1, offset, attribute);
+}
+
+void LoadTextFont(VgaAdapter& vga) {
+    for (unsigned code = 0; code < 256; ++code) {
+        for (unsigned row = 0; row < FontBytesPerCharacter; ++row) {
+            const std::uint8_t bits = row < TextFontRows ? TextFont[code][row] : 0;
+            SetPlaneByte(vga, 2, static_cast<std::uint16_t>(code * FontBytesPerCharacter + row), bits);
+        }
+    }
+}
+
+// The BIOS keeps the hardware cursor where its own cursor is.
+void PlaceCursor(VgaAdapter& vga, const BiosVideoState& bios) {
+    const unsigned location = StartAddress(vga.crtc) + bios.cursorRow * TextColumns + bios.cursorColumn;
+    vga.crtc.cursorLocationHigh = static_cast<std::uint8_t>(location >> 8);
+    vga.crtc.cursorLocationLow = static_cast<std::uint8_t>(location);
+}
+
+// Every row up by one; the new bottom row blank in the attribute of the cell
+// the cursor is on, as the teletype output scrolls.
+void ScrollUp(VgaAdapter& vga, const BiosVideoState& bios) {
+    const unsigned cursorCell = bios.cursorRow * TextColumns + bios.cursorColumn;
+    const std::uint8_t attribute = PlaneByte(vga, 1, static_cast<std::uint16_t>(2 * cursorCell));
+    // Planes 0 and 1 only: plane 2 holds the font at the same offsets.
+    constexpr std::uint32_t TextLanes = 0x0000FFFFu;
+    for (unsigned cell = 0; cell + TextColumns < TextRows * TextColumns; ++cell) {
+        std::uint32_t& to = vga.cells[2 * cell];
+        to = (to & ~TextLanes) | (vga.cells[2 * (cell + TextColumns)] & TextLanes);
+    }
+    for (unsigned column = 0; column < TextColumns; ++column) {
+        FillTextCell(vga, (TextRows - 1) * TextColumns + column, Blank, attribute);
+    }
 }
 
 }  // namespace
@@ -102,10 +158,46 @@ void BiosSetVideoMode(VgaAdapter& vga, BiosVideoState& bios, std::uint8_t mode) 
             return;
     }
     // Bit 7 of the mode asks the BIOS to keep display memory.
-    if ((mode & 0x80) == 0) {
+    const bool clear = (mode & 0x80) == 0;
+    if (clear) {
         std::memset(vga.cells, 0, sizeof vga.cells);
     }
     bios.mode = mode & 0x7F;
     bios.cursorRow = 0;
     bios.cursorColumn = 0;
+    if (bios.mode == 0x03) {
+        for (unsigned cell = 0; clear && cell < TextBufferCells; ++cell) {
+            FillTextCell(vga, cell, Blank, LightGreyOnBlack);
+        }
+        LoadTextFont(vga);
+        PlaceCursor(vga, bios);
+    }
+}
+
+void BiosTeletypeOutput(VgaAdapter& vga, BiosVideoState& bios, std::uint8_t character) {
+    if (bios.mode != 0x03) {
+        return;
+    }
+    switch (character) {
+        case '\a': return;  // the bell sounds; nothing is written
+        case '\b':
+            if (bios.cursorColumn > 0) --bios.cursorColumn;
+            break;
+        case '\r': bios.cursorColumn = 0; break;
+        case '\n': ++bios.cursorRow; break;
+        default: {
+            const unsigned cell = bios.cursorRow * TextColumns + bios.cursorColumn;
+            SetPlaneByte(vga, 0, static_cast<std::uint16_t>(2 * cell), character);
+            if (++bios.cursorColumn == TextColumns) {
+                bios.cursorColumn = 0;
+                ++bios.cursorRow;
+            }
+            break;
+        }
+    }
+    if (bios.cursorRow == TextRows) {
+        bios.cursorRow = TextRows - 1;
+        ScrollUp(vga, bios);
+    }
+    PlaceCursor(vga, bios);
 }
