@@ -30,17 +30,18 @@ void PutPlanarRectOfAFrame(benchmark::State& state) {
 }
 BENCHMARK(PutPlanarRectOfAFrame)->Unit(benchmark::kMicrosecond);
 
+// Mode 13h's 320 x 200 picture, or (argument 3) text mode's 720 x 400.
 void ScanOutOfThePicture(benchmark::State& state) {
     auto vga = std::make_unique<VgaAdapter>();
     BiosVideoState bios;
-    BiosSetVideoMode(*vga, bios, 0x13);
+    BiosSetVideoMode(*vga, bios, static_cast<std::uint8_t>(state.range(0)));
     auto picture = std::make_unique<Picture>();
     for (auto _ : state) {
-        ScanOut(*vga, *picture);
+        ScanOut(*vga, 0, *picture);
         benchmark::DoNotOptimize(picture->rgb[0]);
     }
 }
-BENCHMARK(ScanOutOfThePicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScanOutOfThePicture)->Arg(0x13)->Arg(0x03)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

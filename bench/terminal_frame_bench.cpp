@@ -21,7 +21,7 @@ std::unique_ptr<Picture> Textured(int seed) {
     for (int y = 0; y < PictureHeight; ++y) {
         for (int x = 0; x < PictureWidth; ++x) {
             const double shade = 128 + 100 * std::sin(x / 7.0 + seed) * std::cos(y / 9.0);
-            std::uint8_t* pixel = &picture->rgb[3 * (y * PictureWidth + x)];
+            std::uint8_t* pixel = &picture->rgb.data()[3 * (y * PictureWidth + x)];
             pixel[0] = static_cast<std::uint8_t>(shade);
             pixel[1] = static_cast<std::uint8_t>(shade * 0.8);
             pixel[2] = static_cast<std::uint8_t>(shade * 0.6);
@@ -37,7 +37,7 @@ std::unique_ptr<Picture> WithFrame(const Picture& base, int seed) {
     for (int y = 113; y < 182; ++y) {
         for (int x = 88; x < 200; ++x) {
             for (int c = 0; c < 3; ++c) {
-                picture->rgb[3 * (y * PictureWidth + x) + c] = frame->rgb[3 * (y * PictureWidth + x) + c];
+                picture->rgb.data()[3 * (y * PictureWidth + x) + c] = frame->rgb.data()[3 * (y * PictureWidth + x) + c];
             }
         }
     }

@@ -38,6 +38,7 @@ const char* UsageText() {
            "  --keys FILE          headless: key script, one '<seconds> <down|up|tap> <key>'\n"
            "                       a line ('-' reads standard input)\n"
            "  --frames DIR         headless: write every changed picture as DIR/frame-N.png\n"
+           "  --console            headless: the banner goes to the text screen, not stdout\n"
            "  --trace FILE         write one line per presented frame and key event\n"
            "  --until SECONDS      headless: stop the program after this virtual time\n"
            "                       (default 60; exit status 3 if it was still running)\n"
@@ -80,6 +81,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                 return {std::nullopt, "--aspect takes monitor or square"};
             }
             options.aspect = text == "square" ? AspectChoice::Square : AspectChoice::Monitor;
+        } else if (arg == "--console") {
+            options.console = true;
         } else if (arg == "--integer-scale") {
             options.integerScale = true;
         } else if (arg == "--scale") {
@@ -90,9 +93,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             return {std::nullopt, "unknown option '" + std::string(arg) + "' (see portrait --help)"};
         }
     }
-    const bool headlessOnly = !options.keysFile.empty() || !options.framesDir.empty();
+    const bool headlessOnly = !options.keysFile.empty() || !options.framesDir.empty() || options.console;
     if (headlessOnly && options.frontEnd != FrontEndChoice::Headless) {
-        return {std::nullopt, "--keys and --frames go with --headless"};
+        return {std::nullopt, "--keys, --frames and --console go with --headless"};
     }
     return {options, {}};
 }

@@ -12,6 +12,7 @@ struct CommandLine {
     std::string keysFile;    // headless key script, "-" for standard input
     std::string framesDir;   // headless: where presented frames go as PNG
     std::string traceFile;   // one line per presented frame and key event
+    bool console = false;    // headless: standard output to the text screen
     double untilSeconds = 60;
     AspectChoice aspect = AspectChoice::Monitor;
     int scale = 0;  // window: starting size, 0 = a size that fits the desktop

@@ -87,36 +87,45 @@ TEST(PictureGeometry, PictureKeepsItsShapeCentredBetweenBars) {
 TEST(PictureGeometry, IntegerScaleGivesEveryPixelWholeScreenPixels) {
     struct Case {
         AspectChoice aspect;
+        Size picture;
         Size drawable;
         PixelScale scale;
         Rect expected;
     };
+    constexpr Size Graphics{320, 200};
+    constexpr Size Text{720, 400};
     const Case cases[] = {
         // 1080p: 4 x 5 is the nearest to 5:6 that fits five rows of 200.
-        {AspectChoice::Monitor, {1920, 1080}, {4, 5}, {320, 40, 1280, 1000}},
-        {AspectChoice::Square, {1920, 1080}, {5, 5}, {160, 40, 1600, 1000}},
+        {AspectChoice::Monitor, Graphics, {1920, 1080}, {4, 5}, {320, 40, 1280, 1000}},
+        {AspectChoice::Square, Graphics, {1920, 1080}, {5, 5}, {160, 40, 1600, 1000}},
         // 1440p and 4K.
-        {AspectChoice::Monitor, {2560, 1440}, {6, 7}, {320, 20, 1920, 1400}},
-        {AspectChoice::Square, {2560, 1440}, {7, 7}, {160, 20, 2240, 1400}},
-        {AspectChoice::Monitor, {3840, 2160}, {8, 10}, {640, 80, 2560, 2000}},
+        {AspectChoice::Monitor, Graphics, {2560, 1440}, {6, 7}, {320, 20, 1920, 1400}},
+        {AspectChoice::Square, Graphics, {2560, 1440}, {7, 7}, {160, 20, 2240, 1400}},
+        {AspectChoice::Monitor, Graphics, {3840, 2160}, {8, 10}, {640, 80, 2560, 2000}},
         // Exactly 5:6 where the height allows six rows a pixel.
-        {AspectChoice::Monitor, {1600, 1200}, {5, 6}, {0, 0, 1600, 1200}},
+        {AspectChoice::Monitor, Graphics, {1600, 1200}, {5, 6}, {0, 0, 1600, 1200}},
         // The window at --scale 3: three rows a pixel, never 3 and 4 in turn.
-        {AspectChoice::Monitor, {960, 720}, {3, 3}, {0, 60, 960, 600}},
+        {AspectChoice::Monitor, Graphics, {960, 720}, {3, 3}, {0, 60, 960, 600}},
         // Narrow: the width decides, and the height follows the shape.
-        {AspectChoice::Monitor, {1000, 1400}, {3, 4}, {20, 300, 960, 800}},
-        {AspectChoice::Square, {700, 2000}, {2, 2}, {30, 800, 640, 400}},
-        {AspectChoice::Monitor, {320, 200}, {1, 1}, {0, 0, 320, 200}},
+        {AspectChoice::Monitor, Graphics, {1000, 1400}, {3, 4}, {20, 300, 960, 800}},
+        {AspectChoice::Square, Graphics, {700, 2000}, {2, 2}, {30, 800, 640, 400}},
+        {AspectChoice::Monitor, Graphics, {320, 200}, {1, 1}, {0, 0, 320, 200}},
         // Smaller than the picture: scaled down to fit as without the option.
-        {AspectChoice::Monitor, {319, 1000}, {0, 0}, {0, 380, 319, 239}},
-        {AspectChoice::Square, {640, 199}, {0, 0}, {161, 0, 318, 199}},
+        {AspectChoice::Monitor, Graphics, {319, 1000}, {0, 0}, {0, 380, 319, 239}},
+        {AspectChoice::Square, Graphics, {640, 199}, {0, 0}, {161, 0, 318, 199}},
+        // Text mode's 720 x 400: whole pixels nearest the 20:27 (monitor) or
+        // 8:9 (square) that the same rectangle gives them.
+        {AspectChoice::Monitor, Text, {1920, 1080}, {1, 2}, {600, 140, 720, 800}},
+        {AspectChoice::Monitor, Text, {3840, 2160}, {4, 5}, {480, 80, 2880, 2000}},
+        {AspectChoice::Square, Text, {2560, 1440}, {3, 3}, {200, 120, 2160, 1200}},
+        {AspectChoice::Monitor, Text, {719, 1000}, {0, 0}, {0, 230, 719, 539}},
     };
     for (const Case& c : cases) {
-        const std::string where = Named(c.drawable);
-        const PixelScale scale = IntegerPixelScale(c.aspect, c.drawable);
+        const std::string where = Named(c.picture) + " in " + Named(c.drawable);
+        const PixelScale scale = IntegerPixelScale(c.aspect, c.picture, c.drawable);
         EXPECT_EQ(scale.across, c.scale.across) << where;
         EXPECT_EQ(scale.down, c.scale.down) << where;
-        const Rect r = IntegerScaledPictureRect(c.aspect, c.drawable);
+        const Rect r = IntegerScaledPictureRect(c.aspect, c.picture, c.drawable);
         EXPECT_EQ(r.x, c.expected.x) << where;
         EXPECT_EQ(r.y, c.expected.y) << where;
         EXPECT_EQ(r.width, c.expected.width) << where;

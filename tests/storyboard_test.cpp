@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "artwork/scene_palette.h"
 #include "artwork/sheet_layout.h"
@@ -116,6 +117,16 @@ std::int64_t FirstRefreshAfterRetrace(Nanoseconds time) {
     return (beam.line < RetraceStartLine ? beam.frame : beam.frame + 1) + 1;
 }
 
+// The text screen as the mode set leaves it, blinking as at `refresh`.
+std::vector<std::uint8_t> BlankTextScreen(std::int64_t refresh) {
+    auto vga = std::make_unique<VgaAdapter>();
+    BiosVideoState bios;
+    BiosSetVideoMode(*vga, bios, 0x03);
+    Picture picture;
+    ScanOut(*vga, refresh, picture);
+    return picture.rgb;
+}
+
 void ExpectShown(const ScriptedRun& run, std::int64_t refresh, const Screen& screen, const char* what) {
     EXPECT_TRUE(run.Shown(refresh) == screen.Rgb()) << what << " at refresh " << refresh;
 }
@@ -191,7 +202,7 @@ TEST(Storyboard, AnExitKeyWhileSpaceIsHeldRunsTheAnimationBackThenEnds) {
     ExpectShown(run, back + 1, e.back1, "frame 1 back");
     // The scene is restored and the program ends at once: text mode comes
     // before the next display end.
-    ExpectShown(run, back + 2, Screen{}, "text mode");
+    EXPECT_TRUE(run.Shown(back + 2) == BlankTextScreen(back + 2)) << "text mode at refresh " << back + 2;
 }
 
 TEST(Storyboard, AfterTheAnimationTheScreenEqualsTheOpeningPicture) {

@@ -21,15 +21,15 @@ namespace {
 std::unique_ptr<Picture> Filled(Rgb colour) {
     auto picture = std::make_unique<Picture>();
     for (int i = 0; i < PictureWidth * PictureHeight; ++i) {
-        picture->rgb[3 * i] = colour.r;
-        picture->rgb[3 * i + 1] = colour.g;
-        picture->rgb[3 * i + 2] = colour.b;
+        picture->rgb.data()[3 * i] = colour.r;
+        picture->rgb.data()[3 * i + 1] = colour.g;
+        picture->rgb.data()[3 * i + 2] = colour.b;
     }
     return picture;
 }
 
 void SetPixel(Picture& picture, int x, int y, Rgb colour) {
-    std::uint8_t* pixel = &picture.rgb[3 * (y * PictureWidth + x)];
+    std::uint8_t* pixel = &picture.rgb.data()[3 * (y * PictureWidth + x)];
     pixel[0] = colour.r;
     pixel[1] = colour.g;
     pixel[2] = colour.b;

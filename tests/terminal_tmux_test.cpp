@@ -44,7 +44,7 @@ std::unique_ptr<Picture> ReadPicture(const std::string& path) {
     }
     image.format = PNG_FORMAT_RGB;
     if (image.width != PictureWidth || image.height != PictureHeight ||
-        !png_image_finish_read(&image, nullptr, picture->rgb, 0, nullptr)) {
+        !png_image_finish_read(&image, nullptr, picture->rgb.data(), 0, nullptr)) {
         png_image_free(&image);
         return nullptr;
     }

@@ -141,11 +141,11 @@ std::unique_ptr<VgaAdapter> UnchainedTestPattern(bool setUnderline, bool setMode
 TEST(ScanOut, UnchainedByteModeShowsPixelXYFromPlaneXMod4AtOffset80YPlusXDiv4) {
     auto vga = UnchainedTestPattern(true, true);
     auto picture = std::make_unique<Picture>();
-    ScanOut(*vga, *picture);
+    ScanOut(*vga, 0, *picture);
     for (int y = 0; y < PictureHeight; ++y) {
         for (int x = 0; x < PictureWidth; ++x) {
             const auto index = static_cast<std::uint8_t>(x * 7 + y * 13);
-            const std::uint8_t* rgb = &picture->rgb[(y * PictureWidth + x) * 3];
+            const std::uint8_t* rgb = &picture->rgb.data()[(y * PictureWidth + x) * 3];
             ASSERT_EQ(rgb[0], ExpandDacValue(index & 63)) << x << "," << y;
             ASSERT_EQ(rgb[1], ExpandDacValue(static_cast<std::uint8_t>(index >> 2))) << x << "," << y;
         }
@@ -155,32 +155,21 @@ TEST(ScanOut, UnchainedByteModeShowsPixelXYFromPlaneXMod4AtOffset80YPlusXDiv4) {
 TEST(ScanOut, StartAddressAndOffsetMoveThePicture) {
     auto vga = UnchainedTestPattern(true, true);
     auto base = std::make_unique<Picture>();
-    ScanOut(*vga, *base);
+    ScanOut(*vga, 0, *base);
     WriteVgaPort16(*vga, 0x3D4, 0x000C);
     WriteVgaPort16(*vga, 0x3D4, 0x500D);  // start one row (80 bytes) down
     auto moved = std::make_unique<Picture>();
-    ScanOut(*vga, *moved);
-    EXPECT_EQ(0, std::memcmp(moved->rgb, base->rgb + PictureWidth * 3, (PictureHeight - 1) * PictureWidth * 3));
+    ScanOut(*vga, 0, *moved);
+    EXPECT_EQ(0, std::memcmp(moved->rgb.data(), base->rgb.data() + PictureWidth * 3, (PictureHeight - 1) * PictureWidth * 3));
 }
 
 TEST(ScanOut, AMissingAddressingWriteShowsAWrongPicture) {
     auto right = std::make_unique<Picture>();
-    ScanOut(*UnchainedTestPattern(true, true), *right);
+    ScanOut(*UnchainedTestPattern(true, true), 0, *right);
     for (auto [underline, modeControl] : {std::pair{false, true}, {true, false}, {false, false}}) {
         auto wrong = std::make_unique<Picture>();
-        ScanOut(*UnchainedTestPattern(underline, modeControl), *wrong);
+        ScanOut(*UnchainedTestPattern(underline, modeControl), 0, *wrong);
         EXPECT_NE(PictureHash(*wrong), PictureHash(*right)) << underline << modeControl;
-    }
-}
-
-TEST(ScanOut, TextModeShowsBlack) {
-    auto vga = UnchainedTestPattern(true, true);
-    BiosVideoState bios;
-    BiosSetVideoMode(*vga, bios, 0x83);  // keep memory
-    auto picture = std::make_unique<Picture>();
-    ScanOut(*vga, *picture);
-    for (std::uint8_t byte : picture->rgb) {
-        ASSERT_EQ(byte, 0);
     }
 }
 

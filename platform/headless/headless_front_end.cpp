@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <vector>
 
 #include "platform/front_ends.h"
 #include "platform/headless/key_script.h"
@@ -34,8 +33,7 @@ public:
         }
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(frame.number));
-        const std::vector<std::uint8_t> rgb(std::begin(frame.picture.rgb), std::end(frame.picture.rgb));
-        error_ = WriteRgbPng(framesDir_ + name, PictureWidth, PictureHeight, rgb);
+        error_ = WriteRgbPng(framesDir_ + name, frame.picture.width, frame.picture.height, frame.picture.rgb);
     }
 
     void OnKeyEvent(const KeyEventRecord& record) override { trace_.Key(record); }
@@ -81,6 +79,9 @@ int RunHeadless(const CommandLine& options) {
     }
     Recorder recorder(trace, options.framesDir);
     Machine machine(ClockKind::Virtual, recorder);
+    if (options.console) {
+        machine.SendStandardOutputToConsole();
+    }
     for (const ScriptedKey& event : script.events) {
         machine.ScheduleKey(event.time, event.key, event.down);
     }

@@ -33,6 +33,8 @@ Machine::Machine(ClockKind clock, MachineHost& host, TimeSource& time)
     : clock_(clock), host_(host), time_(time), vga_(std::make_unique<VgaAdapter>()),
       picture_(std::make_unique<Picture>()), realStart_(time.Now()) {
     keyboard_.listener = this;
+    // The program starts on the text screen DOS ran it from.
+    BiosSetVideoMode(*vga_, bios_, 0x03);
     nextDisplayEnd_ = NextDisplayEnd(0);
     deadline_ = nextDisplayEnd_;
 }
@@ -108,6 +110,8 @@ void Machine::SetTimeLimit(Nanoseconds limit) { limit_ = limit; }
 
 void Machine::SetStandardOutput(int fd) { process_.standardOutput = fd; }
 
+void Machine::SendStandardOutputToConsole() { outputToConsole_ = true; }
+
 void Machine::RecordAccesses(std::vector<Access>* log) { log_ = log; }
 
 void Machine::AdvanceTime(Nanoseconds by) {
@@ -170,11 +174,12 @@ void Machine::AdvanceTo(Nanoseconds time) {
 }
 
 void Machine::PresentIfChanged(Nanoseconds time) {
-    if (!dirty_ && presentedAny_) {
+    // Text blinks: its picture can change with nothing written.
+    if (!dirty_ && presentedAny_ && GraphicsMode(vga_->graphics)) {
         return;
     }
     dirty_ = false;
-    ScanOut(*vga_, *picture_);
+    ScanOut(*vga_, BeamAt(time).frame, *picture_);
     const std::uint64_t hash = PictureHash(*picture_);
     if (presentedAny_ && hash == lastHash_) {
         return;
@@ -354,6 +359,14 @@ void Machine::WriteStandardOutput(const char* text, std::uint16_t length) {
         if (keyboard_.breakPending) {
             keyboard_.breakPending = false;
             throw ProcessEnded{255};
+        }
+        // DOS writes to the console through the BIOS's teletype output.
+        if (outputToConsole_) {
+            for (std::uint16_t i = 0; i < length; ++i) {
+                BiosTeletypeOutput(*vga_, bios_, static_cast<std::uint8_t>(text[i]));
+            }
+            dirty_ = true;
+            return;
         }
     }
     WriteHandle1(process_, text, length);

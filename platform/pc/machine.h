@@ -95,6 +95,9 @@ public:
 
     void SetTimeLimit(Nanoseconds limit);
     void SetStandardOutput(int fd);
+    // Handle 1 goes to the text screen, as DOS sends it when not redirected;
+    // else to the host's file descriptor.
+    void SendStandardOutputToConsole();
     void RecordAccesses(std::vector<Access>* log);
 
     // The hardware operations, for display/hardware.h on the host.
@@ -180,6 +183,7 @@ private:
     LastOperation last_ = LastOperation::Other;
     int unchangedScanReads_ = 0;
     bool dirty_ = true;
+    bool outputToConsole_ = false;
     std::unique_ptr<Picture> picture_;
     std::uint64_t lastHash_ = 0;
     bool presentedAny_ = false;

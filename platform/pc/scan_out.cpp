@@ -1,6 +1,6 @@
 #include "platform/pc/scan_out.h"
 
-#include <cstring>
+#include "platform/pc/text_scan_out.h"
 
 namespace {
 
@@ -9,7 +9,8 @@ constexpr int DisplayedLines = 400;
 // 256-colour mode: one address-counter step fetches four pixels, one a plane.
 constexpr int PixelsPerCharacterClock = 4;
 
-// The memory address a counter value reaches, by addressing mode.
+}  // namespace
+
 std::uint16_t MemoryAddress(const CrtController& crtc, unsigned counter) {
     counter &= 0xFFFFu;
     if ((crtc.underlineLocation & UnderlineDoubleword) != 0) {
@@ -22,13 +23,18 @@ std::uint16_t MemoryAddress(const CrtController& crtc, unsigned counter) {
     return static_cast<std::uint16_t>(counter << 1 | (counter >> wrapBit & 1u));
 }
 
-}  // namespace
+void SetPictureSize(Picture& picture, int width, int height) {
+    picture.width = width;
+    picture.height = height;
+    picture.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+}
 
-void ScanOut(const VgaAdapter& vga, Picture& picture) {
+void ScanOut(const VgaAdapter& vga, std::int64_t refresh, Picture& picture) {
     if (!GraphicsMode(vga.graphics)) {
-        std::memset(picture.rgb, 0, sizeof picture.rgb);
+        ScanOutText(vga, refresh, picture);
         return;
     }
+    SetPictureSize(picture, PictureWidth, PictureHeight);
     std::uint8_t colours[256][3];
     for (unsigned i = 0; i < 256; ++i) {
         const DacEntry& entry = vga.dac.entries[i];
@@ -40,7 +46,7 @@ void ScanOut(const VgaAdapter& vga, Picture& picture) {
     const unsigned linesPerRow = (crtc.maximumScanLine & 0x1Fu) + 1u;
     const unsigned rowAdvance = 2u * crtc.offset;
     const unsigned start = StartAddress(crtc);
-    std::uint8_t* out = picture.rgb;
+    std::uint8_t* out = picture.rgb.data();
     for (int y = 0; y < PictureHeight; ++y) {
         const unsigned line = static_cast<unsigned>(y) * (DisplayedLines / PictureHeight);
         const unsigned rowCounter = start + (line / linesPerRow) * rowAdvance;

@@ -1,23 +1,38 @@
-// What the monitor shows: the 320 x 200 picture the CRT Controller fetches
-// from the planes, through the DAC, as 8-bit RGB.
+// What the monitor shows: the picture the CRT Controller fetches from the
+// planes, through the DAC, as 8-bit RGB. Its size follows the mode: 320 x 200
+// in the 256-colour mode, 720 x 400 in text mode 03h; a monitor shows either
+// over the same 4:3 screen.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/pc/vga_adapter.h"
 
+// The 256-colour mode's picture: each row is every other scan line.
 inline constexpr int PictureWidth = 320;
 inline constexpr int PictureHeight = 200;
 
+// Rows of `width` pixels, three bytes each.
 struct Picture {
-    std::uint8_t rgb[PictureWidth * PictureHeight * 3] = {};
+    int width = PictureWidth;
+    int height = PictureHeight;
+    std::vector<std::uint8_t> rgb = std::vector<std::uint8_t>(std::size_t{PictureWidth} * PictureHeight * 3);
 };
+
+// Makes `picture` `width` x `height`, its pixels left to be drawn.
+void SetPictureSize(Picture& picture, int width, int height);
 
 // Computed from the registers as the adapter computes it: start address, the
 // row advance of Offset * 2 address-counter steps, byte, word or doubleword
-// addressing, scan lines per row, the plane from the pixel column. A text mode
-// shows black (text rendering is not modelled).
-void ScanOut(const VgaAdapter& vga, Picture& picture);
+// addressing, scan lines per row, the plane from the pixel column. Text mode
+// goes to ScanOutText (text_scan_out.h), whose blinking follows `refresh`,
+// the count of refreshes so far.
+void ScanOut(const VgaAdapter& vga, std::int64_t refresh, Picture& picture);
+
+// The display memory address an address-counter value reaches, by the CRTC's
+// byte, word or doubleword addressing.
+std::uint16_t MemoryAddress(const CrtController& crtc, unsigned counter);
 
 // FNV-1a over the RGB bytes: equal pictures, equal hashes.
 std::uint64_t PictureHash(const Picture& picture);

@@ -115,6 +115,18 @@ void ScrollUp(VgaAdapter& vga, const BiosVideoState& bios) {
     }
 }
 
+// The 64 colours of the 16-colour modes: entry bits 0-2 give blue, green
+// and red two thirds of full, bits 3-5 the same one third, so the palette
+// registers reach the EGA's 64.
+void LoadSixtyFourColourTable(Dac& dac) {
+    for (unsigned i = 0; i < 64; ++i) {
+        const auto level = [i](unsigned twoThirds, unsigned oneThird) {
+            return static_cast<std::uint8_t>((i >> twoThirds & 1u) * 42u + (i >> oneThird & 1u) * 21u);
+        };
+        SetEntry(dac, i, level(2, 5), level(1, 4), level(0, 3));
+    }
+}
+
 }  // namespace
 
 void LoadDefaultDacTable(Dac& dac) {
@@ -153,6 +165,7 @@ void BiosSetVideoMode(VgaAdapter& vga, BiosVideoState& bios, std::uint8_t mode) 
             break;
         case 0x03:
             Program(vga, Mode03h);
+            LoadSixtyFourColourTable(vga.dac);
             break;
         default:
             return;

@@ -15,8 +15,8 @@ struct BiosVideoState {
 // 13h: 320 x 200 x 256, chain-4, doubleword addressing, the default DAC
 // table, memory cleared. 03h: 80 x 25 colour text in 9 x 16 cells, the text
 // buffer filled with blanks (0720h: a space, light grey on black) in planes 0
-// and 1, the 8 x 16 font in plane 2, the 16-colour palette, the cursor at the
-// top left. Bit 7 of the mode keeps display memory (the font is loaded all
+// and 1, the 8 x 16 font in plane 2, the 16-colour palette and the 64 colours
+// it reaches in the DAC, the cursor at the top left. Bit 7 of the mode keeps display memory (the font is loaded all
 // the same). Other modes are not modelled and change nothing.
 void BiosSetVideoMode(VgaAdapter& vga, BiosVideoState& bios, std::uint8_t mode);
 

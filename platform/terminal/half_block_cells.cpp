@@ -37,15 +37,15 @@ std::uint8_t Channel(double value) {
 CellPicture RenderHalfBlocks(const Picture& picture, int columns, int rows) {
     CellPicture result{columns, rows, {}};
     result.cells.resize(static_cast<std::size_t>(columns * rows));
-    const auto across = AreaTaps(PictureWidth, columns);
-    const auto down = AreaTaps(PictureHeight, rows * 2);
+    const auto across = AreaTaps(picture.width, columns);
+    const auto down = AreaTaps(picture.height, rows * 2);
     for (int halfRow = 0; halfRow < rows * 2; ++halfRow) {
         for (int column = 0; column < columns; ++column) {
             double sum[3] = {0, 0, 0};
             for (const Tap& y : down[static_cast<std::size_t>(halfRow)]) {
                 for (const Tap& x : across[static_cast<std::size_t>(column)]) {
                     const std::uint8_t* pixel =
-                        &picture.rgb[static_cast<std::size_t>((y.source * PictureWidth + x.source) * 3)];
+                        &picture.rgb[static_cast<std::size_t>((y.source * picture.width + x.source) * 3)];
                     const double weight = y.weight * x.weight;
                     for (int c = 0; c < 3; ++c) {
                         sum[c] += weight * pixel[c];

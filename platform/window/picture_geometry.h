@@ -1,6 +1,8 @@
-// Where the 320 x 200 picture goes in the window. On its monitor a VGA showed
-// those 200 rows over the height a 4:3 screen gives 240 square pixels, so
-// each pixel was 5:6; with square pixels it is 320 x 200 as stored.
+// Where the picture goes in the window. On its monitor a VGA showed the 200
+// rows of its 320 x 200 mode over the height a 4:3 screen gives 240 square
+// pixels, so each pixel was 5:6; with square pixels it is 320 x 200 as
+// stored. The window keeps that shape whatever the mode: text mode's 720 x 400
+// picture fills the same rectangle.
 #pragma once
 
 #include "platform/command_line.h"
@@ -22,8 +24,9 @@ struct PixelScale {
     int across;
     int down;
 };
-// The largest whole-number scale that fits `drawable` with pixels nearest
-// the aspect's own shape (5:6 or square); 0 x 0 where not even 1 x 1 fits.
-PixelScale IntegerPixelScale(AspectChoice aspect, Size drawable);
+// The largest whole-number scale that fits a `picture`-sized picture into
+// `drawable` with pixels nearest the shape the aspect gives them (5:6 or
+// square at 320 x 200); 0 x 0 where not even 1 x 1 fits.
+PixelScale IntegerPixelScale(AspectChoice aspect, Size picture, Size drawable);
 // The picture at IntegerPixelScale, centred; where that is 0 x 0, PictureRect.
-Rect IntegerScaledPictureRect(AspectChoice aspect, Size drawable);
+Rect IntegerScaledPictureRect(AspectChoice aspect, Size picture, Size drawable);

@@ -11,12 +11,11 @@
 
 namespace {
 
-SDL_Texture* CreatePictureTexture(SDL_Renderer* renderer) {
-    return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, PictureWidth,
-                             PictureHeight);
+SDL_Texture* CreatePictureTexture(SDL_Renderer* renderer, Size size) {
+    return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
 }
 
-// The picture is 320 x 200 and changes a few times a second at most: SDL's
+// The picture is 320 x 200 (720 x 400 in text) and changes a few times a second at most: SDL's
 // software renderer scales it in well under a refresh even to a 4K screen,
 // starts sooner and needs a fraction of the memory of a GL context (which,
 // without a GPU, is a software rasteriser too). SDL_RENDER_DRIVER still
@@ -76,7 +75,7 @@ bool PictureWindow::Open(const CommandLine& options, std::string& error) {
         renderer_ = CreateRenderer(window_);
     }
     if (renderer_ != nullptr) {
-        texture_ = CreatePictureTexture(renderer_);
+        texture_ = CreatePictureTexture(renderer_, textureSize_);
     }
     if (texture_ == nullptr) {
         error = SDL_GetError();
@@ -89,7 +88,13 @@ bool PictureWindow::Open(const CommandLine& options, std::string& error) {
 }
 
 void PictureWindow::Show(const Picture& picture) {
-    SDL_UpdateTexture(texture_, nullptr, picture.rgb, PictureWidth * 3);
+    // The mode changed the picture's size: a texture of the new size.
+    if (picture.width != textureSize_.width || picture.height != textureSize_.height) {
+        SDL_DestroyTexture(texture_);
+        textureSize_ = {picture.width, picture.height};
+        texture_ = CreatePictureTexture(renderer_, textureSize_);
+    }
+    SDL_UpdateTexture(texture_, nullptr, picture.rgb.data(), picture.width * 3);
     Redraw();
 }
 
@@ -98,7 +103,7 @@ void PictureWindow::Redraw() {
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     const Rect place =
-        integerScale_ ? IntegerScaledPictureRect(aspect_, {width, height}) : PictureRect(aspect_, {width, height});
+        integerScale_ ? IntegerScaledPictureRect(aspect_, textureSize_, {width, height}) : PictureRect(aspect_, {width, height});
     const SDL_Rect target{place.x, place.y, place.width, place.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_);
@@ -109,7 +114,7 @@ void PictureWindow::Redraw() {
 void PictureWindow::Restore(const Picture& picture, bool deviceLost) {
     if (deviceLost) {
         SDL_DestroyTexture(texture_);
-        texture_ = CreatePictureTexture(renderer_);
+        texture_ = CreatePictureTexture(renderer_, textureSize_);
     }
     Show(picture);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/command_line.h"
+#include "platform/kit/picture_fit.h"
 #include "platform/pc/scan_out.h"
 #include "platform/window/idle_cursor.h"
 #include "platform/window/present_pacer.h"
@@ -47,6 +48,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    Size textureSize_{PictureWidth, PictureHeight};
     // Where the window was before it was made the display's size itself, for
     // want of a window manager to do it; empty otherwise.
     SDL_Rect windowedPlace_{0, 0, 0, 0};

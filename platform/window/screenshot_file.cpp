@@ -30,8 +30,7 @@ SavedScreenshot SaveScreenshot(const std::string& folder, const Picture& picture
             return {{}, "cannot create " + path + ": " + std::strerror(errno)};
         }
         ::close(claimed);
-        const std::vector<std::uint8_t> rgb(std::begin(picture.rgb), std::end(picture.rgb));
-        std::string error = WriteRgbPng(path, PictureWidth, PictureHeight, rgb);
+        std::string error = WriteRgbPng(path, picture.width, picture.height, picture.rgb);
         if (!error.empty()) {
             ::unlink(path.c_str());
             return {{}, std::move(error)};

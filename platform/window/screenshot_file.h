@@ -11,6 +11,7 @@ struct SavedScreenshot {
     std::string error;  // else what went wrong
 };
 
-// Saves the picture in `folder`, at the 320 x 200 the adapter made it. An existing file is never
-// overwritten: the name is claimed before the picture is written.
+// Saves the picture in `folder`, at the size the adapter made it (320 x 200, or 720 x 400 in
+// text). An existing file is never overwritten: the name is claimed before the picture is
+// written.
 SavedScreenshot SaveScreenshot(const std::string& folder, const Picture& picture);

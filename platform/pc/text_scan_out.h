@@ -1,0 +1,33 @@
+// Scan-out in text mode: every character cell drawn from its character code
+// (plane 0) and attribute (plane 1) with the font in plane 2, through the
+// Attribute Controller's palette and the DAC, with the cursor and blinking.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pc/scan_out.h"
+
+// What blinks is shown in the first half of its period: the cursor blinks
+// once in 16 refreshes, characters with attribute bit 7 once in 32.
+struct TextBlink {
+    bool cursorShown;
+    bool blinkingCharactersShown;
+};
+TextBlink TextBlinkAt(std::int64_t refresh);
+
+// The picture is Horizontal Display End + 1 cells across, each 9 dots wide,
+// or 8 when the Sequencer's Clocking Mode asks, and Vertical Display End + 1
+// scan lines down (halved by double scan), each row of cells Maximum Scan
+// Line + 1 lines high. Per cell:
+// - the attribute's low nibble is the foreground and its high nibble the
+//   background; with the Attribute Controller's blink bit, bit 7 blinks the
+//   character and the background has 8 colours;
+// - attribute bit 3 picks font map A or B of Character Map Select;
+// - the 9th dot repeats the 8th for C0h-DFh when line graphics are on, and
+//   is background otherwise;
+// - an attribute with bits 0-2 = 001 and bits 4-6 = 000 (blue on black) is
+//   underlined on the Underline Location line;
+// - the cursor (Cursor Location, lines Cursor Start to Cursor End, none
+//   when Cursor Start's bit 5 is set or it is past Cursor End) takes the
+//   cell's foreground colour.
+void ScanOutText(const VgaAdapter& vga, std::int64_t refresh, Picture& picture);
