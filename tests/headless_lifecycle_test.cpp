@@ -1,7 +1,9 @@
 // The program's lifecycle end to end, through the headless front end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "run_portrait.h"
 
@@ -53,6 +55,30 @@ TEST(Lifecycle, AFailingBannerWriteStillEndsWithStatus0) {
     }
 }
 
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const std::string& png) {
+    auto at = [&png](std::size_t i) {
+        return static_cast<unsigned char>(png[i]) << 24 | static_cast<unsigned char>(png[i + 1]) << 16 |
+               static_cast<unsigned char>(png[i + 2]) << 8 | static_cast<unsigned char>(png[i + 3]);
+    };
+    return png.size() < 24 ? std::pair{0, 0} : std::pair{at(16), at(20)};
+}
+
+TEST(Lifecycle, WithConsoleTheBannerGoesToTheTextScreenNotStandardOutput) {
+    const std::string folder = TestFolder("console");
+    const PortraitRun run = RunHeadless("0.5 tap Esc\n", {"--console", "--frames", folder + "/frames"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    // The pictures change size with the mode: the opening's 320 x 200, then
+    // text mode's 720 x 400 after the exit's mode set.
+    std::vector<std::filesystem::path> frames;
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "/frames")) frames.push_back(entry.path());
+    std::sort(frames.begin(), frames.end());
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(PngSize(ReadFile(frames.front().string())), (std::pair{320, 200}));
+    EXPECT_EQ(PngSize(ReadFile(frames.back().string())), (std::pair{720, 400}));
+}
+
 TEST(Lifecycle, TheTimeLimitIsAClearMessageOnStandardErrorAndStatus3) {
     const PortraitRun run = RunHeadless("", {"--until", "2.5"});
     EXPECT_EQ(run.status, 3);
@@ -102,6 +128,7 @@ TEST(CommandLine, BadInputIsOneClearLineAndStatus2AndTheProgramDoesNotStart) {
         {{"--frobnicate"}, nullptr, "portrait: unknown option '--frobnicate' (see portrait --help)\n"},
         {{"--headless", "--until", "soon"}, nullptr, "portrait: --until needs a number of seconds greater than 0\n"},
         {{"--keys", "x"}, nullptr, "portrait: --keys, --frames and --console go with --headless\n"},
+        {{"--window", "--console"}, nullptr, "portrait: --keys, --frames and --console go with --headless\n"},
         {{}, "0.5 tap Esc\n0.2 tap Enter\n", "line 2: time 0.2 goes back before the line above\n"},
         {{}, "0.5 tap Escape\n", "line 1: unknown key 'Escape'\n"},
     };
@@ -118,7 +145,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     const PortraitRun run = RunPortrait({"--help"});
     EXPECT_EQ(run.status, 0);
     for (const char* option : {"--window", "--terminal", "--headless", "--aspect", "--scale", "--keys", "--frames",
-                               "--trace", "--until", "--help"}) {
+                               "--console", "--trace", "--until", "--help"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 }

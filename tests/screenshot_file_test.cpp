@@ -42,6 +42,16 @@ TEST_F(ScreenshotFile, NamesRunOnAndNothingIsOverwritten) {
     EXPECT_EQ(Contents("portrait-001.png"), Contents("portrait-003.png"));
 }
 
+TEST_F(ScreenshotFile, IsSavedAtThePicturesOwnSize) {
+    SetPictureSize(picture_, 720, 400);
+    const SavedScreenshot saved = SaveScreenshot(folder_.string(), picture_);
+    ASSERT_EQ(saved.error, "");
+    // The PNG header's width and height, big-endian, at bytes 16 and 20.
+    const std::string png = Contents(saved.name);
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\xD0\0\0\x01\x90", 8));
+}
+
 TEST_F(ScreenshotFile, AFolderThatCannotBeWrittenIsReportedNotSaved) {
     const SavedScreenshot saved = SaveScreenshot((folder_ / "missing").string(), picture_);
     EXPECT_EQ(saved.name, "");

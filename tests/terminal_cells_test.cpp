@@ -18,9 +18,10 @@ static void PrintTo(ColourDepth depth, std::ostream* out) {
 
 namespace {
 
-std::unique_ptr<Picture> Filled(Rgb colour) {
+std::unique_ptr<Picture> Filled(Rgb colour, int width = PictureWidth, int height = PictureHeight) {
     auto picture = std::make_unique<Picture>();
-    for (int i = 0; i < PictureWidth * PictureHeight; ++i) {
+    SetPictureSize(*picture, width, height);
+    for (int i = 0; i < width * height; ++i) {
         picture->rgb.data()[3 * i] = colour.r;
         picture->rgb.data()[3 * i + 1] = colour.g;
         picture->rgb.data()[3 * i + 2] = colour.b;
@@ -29,7 +30,7 @@ std::unique_ptr<Picture> Filled(Rgb colour) {
 }
 
 void SetPixel(Picture& picture, int x, int y, Rgb colour) {
-    std::uint8_t* pixel = &picture.rgb.data()[3 * (y * PictureWidth + x)];
+    std::uint8_t* pixel = &picture.rgb.data()[3 * (y * picture.width + x)];
     pixel[0] = colour.r;
     pixel[1] = colour.g;
     pixel[2] = colour.b;
@@ -79,6 +80,21 @@ TEST(RenderHalfBlocks, UpperAndLowerHalvesAreTheirOwnRows) {
     EXPECT_EQ(cells.At(5, 0).upper, (Rgb{255, 0, 0}));
     EXPECT_EQ(cells.At(5, 0).lower, (Rgb{0, 0, 255}));
     EXPECT_EQ(cells.At(5, 1).upper, (Rgb{0, 0, 255}));
+}
+
+// Text mode's 720 x 400 picture fills the same cells as the 320 x 200 one.
+TEST(RenderHalfBlocks, ScaleAPictureOfAnySizeIntoTheCells) {
+    auto picture = Filled({0, 0, 0}, 720, 400);
+    for (int x = 360; x < 720; ++x) {
+        SetPixel(*picture, x, 399, {0, 0, 250});
+        SetPixel(*picture, x, 398, {0, 0, 250});
+    }
+    // 720 x 400 onto 90 x 50 cells: 8 x 4 pixels a half.
+    const CellPicture cells = RenderHalfBlocks(*picture, 90, 50);
+    EXPECT_EQ(cells.At(89, 49).lower, (Rgb{0, 0, 125}));
+    EXPECT_EQ(cells.At(89, 49).upper, (Rgb{0, 0, 0}));
+    EXPECT_EQ(cells.At(44, 49).lower, (Rgb{0, 0, 0}));
+    EXPECT_EQ(cells.At(45, 49).lower, (Rgb{0, 0, 125}));
 }
 
 // An area filter weighs each pixel by how much of the cell it covers: a

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -106,6 +107,40 @@ TEST_F(WindowLoopOnDummyVideo, ShowsEveryDistinctPictureInOrderAndEndsWithThePro
     EXPECT_EQ(trace.Finish(), "");
     EXPECT_EQ(PresentedHashes(ReadFile(path)), ExpectedHashes());
     EXPECT_EQ(sink.Frames().Dropped(), 0u);
+}
+
+// A mode set changes the picture's size; the window shows the new picture
+// whole, over the same rectangle.
+TEST_F(WindowLoopOnDummyVideo, ShowsAPictureWholeWhenTheModeChangesItsSize) {
+    // The one window the fixture opened; SDL numbers windows on from 1.
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; window == nullptr && id < 1000; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    ASSERT_NE(renderer, nullptr);
+    window_.Show(Picture{});
+    // Text mode's 720 x 400: its right half white.
+    Picture text;
+    SetPictureSize(text, 720, 400);
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 360; x < 720; ++x) {
+            std::memset(&text.rgb[static_cast<std::size_t>(3 * (y * 720 + x))], 255, 3);
+        }
+    }
+    window_.Show(text);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    auto whiteAt = [&](int x, int y) {
+        Uint8 rgba[4] = {};
+        const SDL_Rect one{x, y, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, rgba, 4);
+        return rgba[0] == 255 && rgba[1] == 255 && rgba[2] == 255;
+    };
+    EXPECT_FALSE(whiteAt(width / 2 - width / 8, height / 2));
+    EXPECT_TRUE(whiteAt(width / 2 + width / 8, height / 2));
+    EXPECT_FALSE(whiteAt(width / 2 - width / 8, height / 4));
+    EXPECT_TRUE(whiteAt(width / 2 + width / 8, height * 3 / 4));
 }
 
 // When the program ends, its wake may find SDL's queue full; the loop must
