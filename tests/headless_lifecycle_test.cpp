@@ -66,7 +66,10 @@ std::pair<int, int> PngSize(const std::string& png) {
 
 TEST(Lifecycle, WithConsoleTheBannerGoesToTheTextScreenNotStandardOutput) {
     const std::string folder = TestFolder("console");
-    const PortraitRun run = RunHeadless("0.5 tap Esc\n", {"--console", "--frames", folder + "/frames"});
+    // Esc during the animation: the exit's mode set runs across a display end,
+    // so the text screen is presented.
+    const PortraitRun run =
+        RunHeadless("0.5 down Space\n0.9 tap Esc\n", {"--console", "--frames", folder + "/frames"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
     // The pictures change size with the mode: the opening's 320 x 200, then
