@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config          # the build
   libpng-dev libsdl2-dev libx11-dev  # images and the window
   libxfixes-dev                      # the window tests see the pointer
-  zlib1g-dev console-setup-linux     # the text screen's font, from its console font
+  zlib1g-dev console-setup-linux     # the text screen's font and its converter
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils # the window, tested in a virtual display
   openbox                            # and under a window manager there

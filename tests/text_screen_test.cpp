@@ -321,6 +321,11 @@ TEST(Teletype, WritesAtTheCursorAndMovesItOnAsTheBiosDoes) {
     screen.Type("\r\n" + std::string(80, 'w') + "x");
     EXPECT_EQ(screen.Row(3), std::string(80, 'w'));
     EXPECT_EQ(screen.Row(4), "x");
+    // The cursor is placed on the BIOS's page 0, wherever a program has
+    // moved the CRTC's start address.
+    WriteVgaPort16(*screen.vga, 0x3D4, 80 << 8 | 0x0D);
+    screen.Type("y");
+    EXPECT_EQ(screen.CursorLocation(), 4u * 80u + 2u);
 }
 
 TEST(Teletype, PastTheLastRowScrollsTheTextUpAndLeavesTheFontAlone) {

@@ -92,9 +92,9 @@ void LoadTextFont(VgaAdapter& vga) {
     }
 }
 
-// The BIOS keeps the hardware cursor where its own cursor is.
+// The BIOS keeps the hardware cursor where its own cursor is, on page 0.
 void PlaceCursor(VgaAdapter& vga, const BiosVideoState& bios) {
-    const unsigned location = StartAddress(vga.crtc) + bios.cursorRow * TextColumns + bios.cursorColumn;
+    const unsigned location = bios.cursorRow * TextColumns + bios.cursorColumn;
     vga.crtc.cursorLocationHigh = static_cast<std::uint8_t>(location >> 8);
     vga.crtc.cursorLocationLow = static_cast<std::uint8_t>(location);
 }
