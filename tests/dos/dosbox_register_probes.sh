@@ -20,13 +20,17 @@ expected_outcome() {
     case "$1:$card" in
         # Sequencer Reset reads 00h, Overflow ignores its Line Compare bit
         # under the protect bit, 3C8h reads the read index + 1 after a read.
-        # Against the documentation: vga_registers_test, DosBoxDeparts*.
+        # Against the documentation: vga_registers_test's ResetReadsWhatWasWritten,
+        # OverflowUnderProtectTakesOnlyLineCompareBit and
+        # DacAddressAfterAReadIsReadIndexPlusTwo.
         Q:*) echo differ ;;
         # The palette address source bit clear: DOSBox shows black (vgaonly)
-        # or the picture (S3), not the overscan colour. scan_out_test,
+        # or the picture (S3), not the overscan colour. Against the
+        # documentation: scan_out_registers_test's
         # PaletteSourceClearShowsTheOverscanColour.
         A:*) echo differ ;;
-        # Screen off: the S3 card shows the picture. scan_out_test,
+        # Screen off: the S3 card shows the picture. Against the
+        # documentation: scan_out_registers_test's
         # ScreenOffIsBlackWithMemoryStillOpen.
         O:svga_s3) echo differ ;;
         *) echo equal ;;
