@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(ReadMode1, ColourCompareReads,
                                            CompareCase{"Plane3DontCare", 0x05, 0x07, 0x0C},
                                            CompareCase{"AnotherColour", 0x0A, 0x0F, 0x80},
                                            CompareCase{"NoPlaneCaredForMatchesAll", 0x00, 0x00, 0xFF},
-                                           CompareCase{"OnePlaneOnly", 0x0F, 0x01, 0x0F}),
+                                           CompareCase{"OnePlaneOnly", 0x0F, 0x02, 0xF0}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // Every CPU read loads all four latches, in chain-4 too, so a mode-X copy
