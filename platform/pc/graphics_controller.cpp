@@ -5,7 +5,8 @@
 namespace {
 
 std::uint8_t RotateRight(std::uint8_t value, unsigned count) {
-    return static_cast<std::uint8_t>((value >> count | value << (8 - count)) & 0xFFu);
+    const unsigned bits = value;
+    return static_cast<std::uint8_t>((bits >> count | bits << (8 - count)) & 0xFFu);
 }
 
 std::uint32_t ApplyFunction(const GraphicsController& gc, std::uint32_t data, std::uint32_t latches) {

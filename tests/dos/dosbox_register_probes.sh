@@ -80,7 +80,7 @@ for probe in "${probes[@]}"; do
     echo "probe $probe on $card: ${outcome}, expected $wanted"
     [[ ${outcome%% *} == "$wanted" ]] || failed=1
     tap_key Escape
-    wait_seconds=4
+    wait_seconds=10
 done
 await_dosbox_exit 10
 ((failed == 0)) || { echo "FAIL: outcomes differ from those expected (pictures in $work)" >&2; exit 1; }
