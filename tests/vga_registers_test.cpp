@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/attribute_controller.h"
 #include "tests/vga_test_machine.h"
 
 namespace {
@@ -98,41 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReadBackCase{"PanningAndColourSelectKeepFourBits",
                      {Status(), W(0x3C0, 0x33), W(0x3C0, 0xF6), W(0x3C0, 0x34), W(0x3C0, 0xFB), Status(),
                       W(0x3C0, 0x33), R(0x3C1, 0x06), Status(), W(0x3C0, 0x34), R(0x3C1, 0x0B)}}),
-    [](const auto& param) { return std::string(param.param.name); });
-
-struct ColourCase {
-    const char* name;
-    std::uint8_t modeControl;
-    std::uint8_t colourPlaneEnable;
-    std::uint8_t colourSelect;
-    std::uint8_t colour;
-    std::uint8_t dacIndex;
-};
-
-void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
-
-class AttributeColours : public ::testing::TestWithParam<ColourCase> {};
-
-// Outside 256-colour mode the palette registers pick the DAC entry.
-TEST_P(AttributeColours, GoThroughPlaneEnablePaletteAndColourSelect) {
-    const ColourCase& c = GetParam();
-    AttributeController ac;
-    for (std::uint8_t i = 0; i < 16; ++i) {
-        ac.palette[i] = static_cast<std::uint8_t>(0x30 | (15 - i));  // bits 4-5 set, order reversed
-    }
-    ac.modeControl = c.modeControl;
-    ac.colourPlaneEnable = c.colourPlaneEnable;
-    ac.colourSelect = c.colourSelect;
-    EXPECT_EQ(AttributeColour(ac, c.colour), c.dacIndex);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Palette, AttributeColours,
-    ::testing::Values(ColourCase{"PaletteRegisterGivesBits0To5", 0x00, 0x0F, 0x00, 0x03, 0x3C},
-                      ColourCase{"PlaneEnableMasksTheColour", 0x00, 0x05, 0x00, 0x0F, 0x3A},
-                      ColourCase{"ColourSelectGivesBits6And7", 0x00, 0x0F, 0x0C, 0x00, 0xFF},
-                      ColourCase{"ColourSelectReplacesBits4And5WhenAsked", 0x80, 0x0F, 0x01, 0x00, 0x1F},
-                      ColourCase{"ColourSelectBits4And5UnusedOtherwise", 0x00, 0x0F, 0x03, 0x00, 0x3F}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -77,11 +77,3 @@ bool EightBitPixels(const AttributeController& ac) {
 }
 
 unsigned PanningPixels(const AttributeController& ac) { return (ac.horizontalPanning >> 1) & 3u; }
-
-std::uint8_t AttributeColour(const AttributeController& ac, std::uint8_t colour) {
-    const std::uint8_t entry = ac.palette[colour & ac.colourPlaneEnable & 0x0Fu];
-    const unsigned bits45 = (ac.modeControl & AttributeModePaletteBits45Select) != 0
-                                ? (ac.colourSelect & 0x03u) << 4
-                                : entry & 0x30u;
-    return static_cast<std::uint8_t>((ac.colourSelect & 0x0Cu) << 4 | bits45 | (entry & 0x0Fu));
-}

@@ -21,10 +21,8 @@ inline constexpr std::uint8_t AttributeRegisterCount = 0x15;
 // palette registers and the screen shows the overscan colour.
 inline constexpr std::uint8_t AttributePaletteAddressSource = 0x20;
 // Mode Control bits.
-inline constexpr std::uint8_t AttributeModeGraphics = 0x01;
 inline constexpr std::uint8_t AttributeModePanningCompatibility = 0x20;
 inline constexpr std::uint8_t AttributeModeEightBitPixels = 0x40;
-inline constexpr std::uint8_t AttributeModePaletteBits45Select = 0x80;
 
 void WriteAttributePort(AttributeController& ac, std::uint8_t value);
 // 3C0h reads the index (with the palette address source bit), 3C1h the
@@ -39,8 +37,3 @@ bool EightBitPixels(const AttributeController& ac);
 // The pixels a scan line starts late by: in 256-colour mode panning moves
 // in steps of half an 8-bit pixel, so 0, 2, 4 and 6 shift 0 to 3 pixels.
 unsigned PanningPixels(const AttributeController& ac);
-
-// The DAC index a 4-bit colour selects outside 256-colour mode: masked by
-// Colour Plane Enable, through its palette register, with bits 4-5 from
-// Colour Select when Mode Control asks and bits 6-7 from it always.
-std::uint8_t AttributeColour(const AttributeController& ac, std::uint8_t colour);
