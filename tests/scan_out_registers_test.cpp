@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "display/unchained_mode.h"
 #include "platform/pc/scan_out.h"
@@ -195,5 +196,54 @@ TEST_F(ScanOutRegisters, PanningCompatibilityLeavesTheSplitUnpanned) {
         EXPECT_EQ(IndexAt(shown, 0, 81), PatternAtPixel(0, compatibility ? 0 : 2)) << compatibility;
     }
 }
+
+struct PortWrite {
+    std::uint16_t port;
+    std::uint8_t value;
+};
+
+struct PresentCase {
+    const char* name;
+    std::vector<PortWrite> writes;
+};
+
+void PrintTo(const PresentCase& c, std::ostream* os) { *os << c.name; }
+
+class LatestFrame : public MachineHost {
+public:
+    void OnFrame(const PresentedFrame& frame) override { hash = frame.hash; }
+    std::uint64_t hash = 0;
+};
+
+class PictureChangingWrites : public ::testing::TestWithParam<PresentCase> {};
+
+// A register write that changes the picture must make the machine scan it
+// out again at the next display end, or the change is never presented.
+TEST_P(PictureChangingWrites, ArePresentedAtTheNextDisplayEnd) {
+    const PresentCase& c = GetParam();
+    LatestFrame host;
+    Machine machine(ClockKind::Virtual, host);
+    const Machine::Binding binding(machine);
+    SetVideoMode(0x13);
+    for (std::uint16_t offset = 0; offset < 3200; ++offset) {
+        WriteAreaByte(DisplayMemory, offset, 0x0F);
+    }
+    machine.AdvanceTime(20'000'000);
+    const std::uint64_t before = host.hash;
+    (void)ReadPort8(0x3DA);  // the attribute flip-flop to "index"
+    for (const PortWrite& write : c.writes) {
+        WritePort8(write.port, write.value);
+    }
+    machine.AdvanceTime(20'000'000);
+    EXPECT_NE(host.hash, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, PictureChangingWrites,
+                         ::testing::Values(PresentCase{"ScreenOff", {{0x3C4, 0x01}, {0x3C5, 0x21}}},
+                                           PresentCase{"PelMask", {{0x3C6, 0x00}}},
+                                           PresentCase{"PixelPanning", {{0x3C0, 0x33}, {0x3C0, 0x02}}},
+                                           PresentCase{"PaletteSourceClear", {{0x3C0, 0x00}}},
+                                           PresentCase{"LineCompare", {{0x3D4, 0x09}, {0x3D5, 0x01}, {0x3D4, 0x18}, {0x3D5, 0x05}}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <optional>
 
 #include "platform/pc/attribute_controller.h"
