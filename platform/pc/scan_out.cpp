@@ -25,35 +25,53 @@ std::uint16_t MemoryAddress(const CrtController& crtc, unsigned counter) {
 }  // namespace
 
 void ScanOut(const VgaAdapter& vga, Picture& picture) {
-    if (!GraphicsMode(vga.graphics)) {
+    if (!GraphicsMode(vga.graphics) || !EightBitPixels(vga.attribute) || ScreenOff(vga.sequencer)) {
         std::memset(picture.rgb, 0, sizeof picture.rgb);
         return;
     }
+    // The PEL mask picks the entry each pixel value looks up.
     std::uint8_t colours[256][3];
     for (unsigned i = 0; i < 256; ++i) {
-        const DacEntry& entry = vga.dac.entries[i];
+        const DacEntry& entry = vga.dac.entries[i & vga.dac.pelMask];
         colours[i][0] = ExpandDacValue(entry.red);
         colours[i][1] = ExpandDacValue(entry.green);
         colours[i][2] = ExpandDacValue(entry.blue);
     }
+    std::uint8_t* out = picture.rgb;
+    if (!PaletteFeedsScreen(vga.attribute)) {
+        const std::uint8_t* overscan = colours[vga.attribute.overscanColour];
+        for (int pixel = 0; pixel < PictureWidth * PictureHeight; ++pixel, out += 3) {
+            std::memcpy(out, overscan, 3);
+        }
+        return;
+    }
     const CrtController& crtc = vga.crtc;
     const unsigned linesPerRow = (crtc.maximumScanLine & 0x1Fu) + 1u;
     const unsigned rowAdvance = 2u * crtc.offset;
-    const unsigned start = StartAddress(crtc);
-    std::uint8_t* out = picture.rgb;
+    const unsigned start = StartAddress(crtc) + BytePanning(crtc);
+    const unsigned lineCompare = LineCompare(crtc);
+    const bool splitResetsPanning = (vga.attribute.modeControl & AttributeModePanningCompatibility) != 0;
     for (int y = 0; y < PictureHeight; ++y) {
         const unsigned line = static_cast<unsigned>(y) * (DisplayedLines / PictureHeight);
-        const unsigned rowCounter = start + (line / linesPerRow) * rowAdvance;
-        for (unsigned clock = 0; clock < PictureWidth / PixelsPerCharacterClock; ++clock) {
-            // One fetch gives the four planes' bytes: pixels 4c to 4c + 3.
-            std::uint32_t cell = vga.cells[MemoryAddress(crtc, rowCounter + clock)];
-            for (int plane = 0; plane < PixelsPerCharacterClock; ++plane, cell >>= 8) {
-                const std::uint8_t* colour = colours[cell & 0xFFu];
-                out[0] = colour[0];
-                out[1] = colour[1];
-                out[2] = colour[2];
-                out += 3;
+        unsigned rowCounter = start + (line / linesPerRow) * rowAdvance;
+        unsigned panning = PanningPixels(vga.attribute);
+        if (line > lineCompare) {
+            // The split screen: the counters restarted at 0 on the line
+            // after the compare.
+            rowCounter = ((line - lineCompare - 1) / linesPerRow) * rowAdvance;
+            panning = splitResetsPanning ? 0 : panning;
+        }
+        // One fetch gives the four planes' bytes: pixels 4c to 4c + 3. One
+        // fetch more covers the pixels panning brings in at the right.
+        std::uint8_t indices[PictureWidth + PixelsPerCharacterClock];
+        for (unsigned clock = 0; clock <= PictureWidth / PixelsPerCharacterClock; ++clock) {
+            const std::uint32_t cell = vga.cells[MemoryAddress(crtc, rowCounter + clock)];
+            for (unsigned plane = 0; plane < PixelsPerCharacterClock; ++plane) {
+                indices[clock * PixelsPerCharacterClock + plane] = static_cast<std::uint8_t>(cell >> (8 * plane));
             }
+        }
+        for (unsigned x = 0; x < PictureWidth; ++x, out += 3) {
+            std::memcpy(out, colours[indices[x + panning]], 3);
         }
     }
 }
