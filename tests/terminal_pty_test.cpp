@@ -271,11 +271,14 @@ struct EndingCase {
 
 void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
 
-// A sanitizer reports a fault it handles and exits with status 1 instead.
+// A sanitizer reports a fault it handles and exits with status 1 instead,
+// or aborts when told to.
 ProcessChange AsFaultEnds(int signal) {
 #if defined(__SANITIZE_ADDRESS__)
     if (signal == SIGSEGV) {
-        return Exit(1);
+        const char* options = std::getenv("ASAN_OPTIONS");
+        const bool aborts = options != nullptr && std::string(options).find("abort_on_error=1") != std::string::npos;
+        return aborts ? KilledBy(SIGABRT) : Exit(1);
     }
 #endif
     return KilledBy(signal);

@@ -21,7 +21,6 @@ inline constexpr std::uint8_t AttributeRegisterCount = 0x15;
 // palette registers and the screen shows the overscan colour.
 inline constexpr std::uint8_t AttributePaletteAddressSource = 0x20;
 // Mode Control bits.
-inline constexpr std::uint8_t AttributeModeGraphics = 0x01;
 inline constexpr std::uint8_t AttributeModePanningCompatibility = 0x20;
 inline constexpr std::uint8_t AttributeModeEightBitPixels = 0x40;
 inline constexpr std::uint8_t AttributeModePaletteBits45Select = 0x80;

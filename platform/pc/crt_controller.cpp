@@ -26,9 +26,21 @@ std::uint8_t* CrtcRegister(CrtController& crtc, std::uint8_t index) {
 }
 
 void WriteCrtcData(CrtController& crtc, std::uint8_t value) {
-    if (std::uint8_t* target = CrtcRegister(crtc, crtc.index)) {
-        *target = value;
+    std::uint8_t* target = CrtcRegister(crtc, crtc.index);
+    if (target == nullptr) {
+        return;
     }
+    if ((crtc.verticalRetraceEnd & VerticalRetraceEndProtect) != 0 && crtc.index <= CrtcLastProtected) {
+        if (crtc.index == CrtcOverflowIndex) {
+            *target = static_cast<std::uint8_t>((*target & ~OverflowLineCompare8) | (value & OverflowLineCompare8));
+        }
+        return;
+    }
+    *target = value;
+}
+
+std::uint8_t ReadCrtcData(const CrtController& crtc) {
+    return crtc.index < CrtcRegisterCount ? crtc.*Registers[crtc.index] : 0x00;
 }
 
 void LoadCrtcRegisters(CrtController& crtc, const std::uint8_t (&values)[CrtcRegisterCount]) {
@@ -40,3 +52,10 @@ void LoadCrtcRegisters(CrtController& crtc, const std::uint8_t (&values)[CrtcReg
 std::uint16_t StartAddress(const CrtController& crtc) {
     return static_cast<std::uint16_t>(crtc.startAddressHigh << 8 | crtc.startAddressLow);
 }
+
+unsigned LineCompare(const CrtController& crtc) {
+    return crtc.lineCompare | ((crtc.overflow & OverflowLineCompare8) != 0 ? 0x100u : 0u) |
+           ((crtc.maximumScanLine & MaximumScanLineLineCompare9) != 0 ? 0x200u : 0u);
+}
+
+unsigned BytePanning(const CrtController& crtc) { return crtc.presetRowScan >> 5 & 3u; }

@@ -276,6 +276,7 @@ std::uint8_t Machine::ReadPort8(std::uint16_t port) {
     Sync(lock);
     std::uint8_t value = 0xFF;  // nothing answers: the bus floats high
     if (port == InputStatus1) {
+        ResetAttributeFlipFlop(vga_->attribute);  // every read of 3DAh does
         for (;;) {
             const std::int64_t retrace = LastRetraceFrame(now_);
             // A retrace that began while the program was polling for it, but
@@ -301,6 +302,8 @@ std::uint8_t Machine::ReadPort8(std::uint16_t port) {
         last_ = LastOperation::Other;
         if (port == KeyboardDataPort) {
             value = keyboard_.port;
+        } else if (const std::optional<std::uint8_t> answer = ReadVgaPort8(*vga_, port)) {
+            value = *answer;
         }
     }
     Log(Access::Kind::PortRead, port, value);

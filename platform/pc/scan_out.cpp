@@ -1,5 +1,8 @@
 #include "platform/pc/scan_out.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/pc/text_scan_out.h"
 
 namespace {
@@ -29,15 +32,40 @@ void SetPictureSize(Picture& picture, int width, int height) {
     picture.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
 }
 
+bool ShowsNoPlanes(const VgaAdapter& vga, Picture& picture) {
+    if (ScreenOff(vga.sequencer)) {
+        std::fill(picture.rgb.begin(), picture.rgb.end(), std::uint8_t{0});
+        return true;
+    }
+    if (PaletteFeedsScreen(vga.attribute)) {
+        return false;
+    }
+    const DacEntry& entry = vga.dac.entries[vga.attribute.overscanColour & vga.dac.pelMask];
+    const std::uint8_t overscan[3] = {ExpandDacValue(entry.red), ExpandDacValue(entry.green),
+                                      ExpandDacValue(entry.blue)};
+    for (std::size_t at = 0; at < picture.rgb.size(); at += 3) {
+        std::memcpy(&picture.rgb[at], overscan, 3);
+    }
+    return true;
+}
+
 void ScanOut(const VgaAdapter& vga, std::int64_t refresh, Picture& picture) {
     if (!GraphicsMode(vga.graphics)) {
         ScanOutText(vga, refresh, picture);
         return;
     }
     SetPictureSize(picture, PictureWidth, PictureHeight);
+    if (!EightBitPixels(vga.attribute)) {
+        std::fill(picture.rgb.begin(), picture.rgb.end(), std::uint8_t{0});
+        return;
+    }
+    if (ShowsNoPlanes(vga, picture)) {
+        return;
+    }
+    // The PEL mask picks the entry each pixel value looks up.
     std::uint8_t colours[256][3];
     for (unsigned i = 0; i < 256; ++i) {
-        const DacEntry& entry = vga.dac.entries[i];
+        const DacEntry& entry = vga.dac.entries[i & vga.dac.pelMask];
         colours[i][0] = ExpandDacValue(entry.red);
         colours[i][1] = ExpandDacValue(entry.green);
         colours[i][2] = ExpandDacValue(entry.blue);
@@ -45,21 +73,31 @@ void ScanOut(const VgaAdapter& vga, std::int64_t refresh, Picture& picture) {
     const CrtController& crtc = vga.crtc;
     const unsigned linesPerRow = (crtc.maximumScanLine & 0x1Fu) + 1u;
     const unsigned rowAdvance = 2u * crtc.offset;
-    const unsigned start = StartAddress(crtc);
+    const unsigned start = StartAddress(crtc) + BytePanning(crtc);
+    const unsigned lineCompare = LineCompare(crtc);
+    const bool splitResetsPanning = (vga.attribute.modeControl & AttributeModePanningCompatibility) != 0;
     std::uint8_t* out = picture.rgb.data();
     for (int y = 0; y < PictureHeight; ++y) {
         const unsigned line = static_cast<unsigned>(y) * (DisplayedLines / PictureHeight);
-        const unsigned rowCounter = start + (line / linesPerRow) * rowAdvance;
-        for (unsigned clock = 0; clock < PictureWidth / PixelsPerCharacterClock; ++clock) {
-            // One fetch gives the four planes' bytes: pixels 4c to 4c + 3.
-            std::uint32_t cell = vga.cells[MemoryAddress(crtc, rowCounter + clock)];
-            for (int plane = 0; plane < PixelsPerCharacterClock; ++plane, cell >>= 8) {
-                const std::uint8_t* colour = colours[cell & 0xFFu];
-                out[0] = colour[0];
-                out[1] = colour[1];
-                out[2] = colour[2];
-                out += 3;
+        unsigned rowCounter = start + (line / linesPerRow) * rowAdvance;
+        unsigned panning = PanningPixels(vga.attribute);
+        if (line > lineCompare) {
+            // The split screen: the counters restarted at 0 on the line
+            // after the compare.
+            rowCounter = ((line - lineCompare - 1) / linesPerRow) * rowAdvance;
+            panning = splitResetsPanning ? 0 : panning;
+        }
+        // One fetch gives the four planes' bytes: pixels 4c to 4c + 3. One
+        // fetch more covers the pixels panning brings in at the right.
+        std::uint8_t indices[PictureWidth + PixelsPerCharacterClock];
+        for (unsigned clock = 0; clock <= PictureWidth / PixelsPerCharacterClock; ++clock) {
+            const std::uint32_t cell = vga.cells[MemoryAddress(crtc, rowCounter + clock)];
+            for (unsigned plane = 0; plane < PixelsPerCharacterClock; ++plane) {
+                indices[clock * PixelsPerCharacterClock + plane] = static_cast<std::uint8_t>(cell >> (8 * plane));
             }
+        }
+        for (unsigned x = 0; x < PictureWidth; ++x, out += 3) {
+            std::memcpy(out, colours[indices[x + panning]], 3);
         }
     }
 }

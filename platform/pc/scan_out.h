@@ -23,12 +23,20 @@ struct Picture {
 // Makes `picture` `width` x `height`, its pixels left to be drawn.
 void SetPictureSize(Picture& picture, int width, int height);
 
-// Computed from the registers as the adapter computes it: start address, the
-// row advance of Offset * 2 address-counter steps, byte, word or doubleword
-// addressing, scan lines per row, the plane from the pixel column. Text mode
-// goes to ScanOutText (text_scan_out.h), whose blinking follows `refresh`,
-// the count of refreshes so far.
+// Computed from the registers as the adapter computes it: start address and
+// byte panning, the row advance of Offset * 2 address-counter steps, byte,
+// word or doubleword addressing, scan lines per row, the plane from the pixel
+// column, the split screen below Line Compare, horizontal pixel panning, the
+// PEL mask. 8-bit pixels go to the DAC without the palette registers;
+// graphics without 8-bit pixels shows black (not modelled). Text mode goes to
+// ScanOutText (text_scan_out.h), whose blinking follows `refresh`, the count
+// of refreshes so far.
 void ScanOut(const VgaAdapter& vga, std::int64_t refresh, Picture& picture);
+
+// In every mode: screen off shows black, and the palette address source bit
+// clear shows the overscan colour. Returns whether it drew one of them over
+// the whole picture, which the planes then do not reach.
+bool ShowsNoPlanes(const VgaAdapter& vga, Picture& picture);
 
 // The display memory address an address-counter value reaches, by the CRTC's
 // byte, word or doubleword addressing.

@@ -22,3 +22,16 @@ bool Chain4(const Sequencer& sequencer) { return (sequencer.memoryMode & MemoryM
 bool OddEven(const Sequencer& sequencer) {
     return (sequencer.memoryMode & MemoryModeOddEvenDisable) == 0;
 }
+
+std::uint8_t ReadSequencerData(const Sequencer& sequencer) {
+    switch (sequencer.index & 0x07u) {
+        case 0x00: return sequencer.reset;
+        case 0x01: return sequencer.clockingMode;
+        case 0x02: return sequencer.mapMask;
+        case 0x03: return sequencer.characterMapSelect;
+        case 0x04: return sequencer.memoryMode;
+        default: return 0x00;
+    }
+}
+
+bool ScreenOff(const Sequencer& sequencer) { return (sequencer.clockingMode & ClockingModeScreenOff) != 0; }

@@ -16,9 +16,16 @@ struct Sequencer {
 inline constexpr std::uint8_t MemoryModeExtendedMemory = 0x02;
 inline constexpr std::uint8_t MemoryModeOddEvenDisable = 0x04;
 inline constexpr std::uint8_t MemoryModeChain4 = 0x08;
+// Clocking Mode bit 5: the screen is off (black) while display memory stays
+// open to the CPU, so a program can draw at full speed.
+inline constexpr std::uint8_t ClockingModeScreenOff = 0x20;
 
 void WriteSequencerData(Sequencer& sequencer, std::uint8_t value);
+// The indexed register as written (less the bits that do not exist); 00h at
+// indexes 05h-07h, where there is none.
+std::uint8_t ReadSequencerData(const Sequencer& sequencer);
 // Only bits 0-3 of the Map Mask exist; the rest read back as 0.
 std::uint8_t EnabledPlanes(const Sequencer& sequencer);
 bool Chain4(const Sequencer& sequencer);
 bool OddEven(const Sequencer& sequencer);
+bool ScreenOff(const Sequencer& sequencer);

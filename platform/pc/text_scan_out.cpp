@@ -53,10 +53,13 @@ void ScanOutText(const VgaAdapter& vga, std::int64_t refresh, Picture& picture) 
     const bool doubleScan = (crtc.maximumScanLine & MaximumScanLineDoubleScan) != 0;
     const unsigned lines = DisplayedLines(crtc);
     SetPictureSize(picture, static_cast<int>(columns * cellWidth), static_cast<int>(lines));
+    if (ShowsNoPlanes(vga, picture)) {
+        return;
+    }
 
     std::uint8_t colours[16][3];
     for (std::uint8_t i = 0; i < 16; ++i) {
-        const DacEntry& entry = vga.dac.entries[AttributeColour(ac, i)];
+        const DacEntry& entry = vga.dac.entries[AttributeColour(ac, i) & vga.dac.pelMask];
         colours[i][0] = ExpandDacValue(entry.red);
         colours[i][1] = ExpandDacValue(entry.green);
         colours[i][2] = ExpandDacValue(entry.blue);

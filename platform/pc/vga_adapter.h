@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/pc/attribute_controller.h"
 #include "platform/pc/crt_controller.h"
 #include "platform/pc/dac.h"
 #include "platform/pc/graphics_controller.h"
+#include "platform/pc/plane_lanes.h"
 #include "platform/pc/sequencer.h"
 
 inline constexpr std::uint32_t PlaneBytes = 65536;
@@ -20,6 +22,8 @@ struct VgaAdapter {
     Dac dac;
     AttributeController attribute;
     std::uint8_t miscOutput = 0x67;
+    // The four planes' bytes at the offset of the last CPU read.
+    std::uint32_t latches = 0;
     // The four planes side by side: byte p of cells[o] is plane p's byte at
     // offset o, as the adapter fetches all four planes at once.
     std::uint32_t cells[PlaneBytes] = {};
@@ -34,38 +38,48 @@ inline void SetPlaneByte(VgaAdapter& vga, unsigned plane, std::uint16_t offset, 
     vga.cells[offset] = (vga.cells[offset] & ~lane) | (std::uint32_t{value} << (8 * plane));
 }
 
+namespace vga_detail {
+
+inline constexpr std::uint16_t SequencerDataPort = 0x3C5;
+inline constexpr std::uint8_t SequencerClockingModeIndex = 0x01;
+
+bool WriteOtherVgaPort8(VgaAdapter& vga, std::uint16_t port, std::uint8_t value);
+
+}  // namespace vga_detail
+
 // Port writes the adapter decodes; other ports are ignored. Returns whether
 // the write may have changed the picture.
-bool WriteVgaPort8(VgaAdapter& vga, std::uint16_t port, std::uint8_t value);
+inline bool WriteVgaPort8(VgaAdapter& vga, std::uint16_t port, std::uint8_t value) {
+    // The Sequencer's data port inline: a planar copy writes it every pixel.
+    // Of its registers only Clocking Mode (screen off) changes the picture.
+    if (port == vga_detail::SequencerDataPort) {
+        WriteSequencerData(vga.sequencer, value);
+        return (vga.sequencer.index & 0x07u) == vga_detail::SequencerClockingModeIndex;
+    }
+    return vga_detail::WriteOtherVgaPort8(vga, port, value);
+}
 // A 16-bit OUT to an index port writes the index (low byte) then the data
 // (high byte) to the port after it, as the ISA bus splits it.
 bool WriteVgaPort16(VgaAdapter& vga, std::uint16_t port, std::uint16_t value);
+// Port reads the adapter answers, or nothing for a port it does not decode.
+// Reading the DAC's data port moves it on. Input Status #1 is the machine's.
+std::optional<std::uint8_t> ReadVgaPort8(VgaAdapter& vga, std::uint16_t port);
 
 // CPU access to the A000h window, through chain-4, odd/even or planar
-// addressing as the Sequencer's Memory Mode selects. The write is inline: a
+// addressing as the Sequencer's Memory Mode selects, and the Graphics
+// Controller's data path. A read loads the latches. The write is inline: a
 // planar copy stores through it once a pixel.
-std::uint8_t ReadDisplayByte(const VgaAdapter& vga, std::uint16_t offset);
+std::uint8_t ReadDisplayByte(VgaAdapter& vga, std::uint16_t offset);
 
 namespace vga_detail {
 
-// A 4-bit plane set widened to byte lanes: bit p becomes byte p.
-constexpr std::uint32_t LaneMask(unsigned planes) {
-    std::uint32_t mask = 0;
-    for (unsigned plane = 0; plane < 4; ++plane) {
-        if ((planes >> plane & 1u) != 0) mask |= 0xFFu << (8 * plane);
-    }
-    return mask;
-}
-
-constexpr std::uint32_t LaneMasks[16] = {
-    LaneMask(0),  LaneMask(1),  LaneMask(2),  LaneMask(3),  LaneMask(4),  LaneMask(5),
-    LaneMask(6),  LaneMask(7),  LaneMask(8),  LaneMask(9),  LaneMask(10), LaneMask(11),
-    LaneMask(12), LaneMask(13), LaneMask(14), LaneMask(15),
-};
-
 inline void StoreInPlanes(VgaAdapter& vga, unsigned planes, unsigned offset, std::uint8_t value) {
     const std::uint32_t lanes = LaneMasks[planes & 0x0Fu];
-    vga.cells[offset] = (vga.cells[offset] & ~lanes) | (value * 0x01010101u & lanes);
+    // Write mode 0 as a mode set leaves it stores the byte unchanged; the
+    // whole data path runs only when a program has asked for more.
+    const std::uint32_t data = vga.graphics.writesPassThrough ? InEveryLane(value)
+                                                               : WriteModeData(vga.graphics, value, vga.latches);
+    vga.cells[offset] = (vga.cells[offset] & ~lanes) | (data & lanes);
 }
 
 }  // namespace vga_detail

@@ -46,6 +46,7 @@ void Program(VgaAdapter& vga, const ModeTable& table) {
         WriteGraphicsData(vga.graphics, table.graphics[i]);
     }
     LoadAttributeRegisters(vga.attribute, table.attribute);
+    vga.dac.pelMask = 0xFF;
 }
 
 void SetEntry(Dac& dac, unsigned index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {

@@ -30,7 +30,8 @@ start_x_server() {
 }
 
 # write_dosbox_conf CONF DRIVE_C_DIR COMMAND: DOSBox runs COMMAND on C: and
-# closes when it returns. Fixed cycles: the emulated CPU runs the same number
+# closes when it returns, on the video card DOSBOX_MACHINE names (an S3 unless
+# told). Fixed cycles: the emulated CPU runs the same number
 # of instructions per emulated millisecond on every host. No scaler and no
 # aspect correction: the window shows the 320 x 200 picture one to one.
 write_dosbox_conf() {
@@ -39,7 +40,7 @@ write_dosbox_conf() {
 fullscreen=false
 output=surface
 [dosbox]
-machine=svga_s3
+machine=${DOSBOX_MACHINE:-svga_s3}
 memsize=4
 [render]
 frameskip=0
@@ -99,23 +100,34 @@ start_dosbox() {
     exit 1
 }
 
-# await_picture EXPECTED SECONDS SHOT: screenshots of the window into SHOT
-# until one equals EXPECTED, for at most SECONDS.
-await_picture() {
-    local expected=$1 seconds=$2 shot=$3 deadline difference
+# picture_within EXPECTED SECONDS SHOT: screenshots of the window into SHOT
+# (each converted by ImageMagick's options in shot_conversion, if any) until
+# one equals EXPECTED, for at most SECONDS; fails, with the number of
+# differing pixels in $difference, if none did.
+shot_conversion=()
+picture_within() {
+    local expected=$1 seconds=$2 shot=$3 deadline
     deadline=$(($(date +%s) + seconds))
     while :; do
         import -silent -window "$window" "png:$shot"
+        if ((${#shot_conversion[@]} > 0)); then
+            convert "$shot" "${shot_conversion[@]}" "$shot"
+        fi
         if difference=$(compare -metric AE "$shot" "$expected" "${shot%.png}-difference.png" 2>&1); then
             return 0
         fi
-        if (($(date +%s) >= deadline)); then
-            echo "FAIL: $difference pixels of $shot differ from $expected" \
-                "(see ${shot%.png}-difference.png)" >&2
-            exit 1
-        fi
+        (($(date +%s) < deadline)) || return 1
         sleep 0.05
     done
+}
+
+# await_picture EXPECTED SECONDS SHOT: as picture_within, but a picture that
+# never matched fails the test.
+await_picture() {
+    if ! picture_within "$@"; then
+        echo "FAIL: $difference pixels of $3 differ from $1 (see ${3%.png}-difference.png)" >&2
+        exit 1
+    fi
 }
 
 # tap_key KEY: held as long as a typed key, so the program's poll sees it.

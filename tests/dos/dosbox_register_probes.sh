@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# REGPROBE.EXE in DOSBox against the model: each register probe's picture in
+# DOSBox on video card CARD is compared pixel for pixel with the model's, and
+# the outcome must be the one this file expects. Where they differ, DOSBox is
+# the one that departs from the register documentation, and a unit test
+# checks the model against the documentation there (named below).
+#
+#   dosbox_register_probes.sh CARD REGPROBE.EXE REGISTER_PROBE_PICTURE WORK_DIR
+set -euo pipefail
+
+card=$1
+exe=$2
+model=$3
+work=$4
+source "$(dirname "$0")/dosbox_session.sh"
+
+# What each probe's picture must be: equal to the model's, or differ where
+# DOSBox on this card departs from the register documentation.
+expected_outcome() {
+    case "$1:$card" in
+        # Sequencer Reset reads 00h, Overflow ignores its Line Compare bit
+        # under the protect bit, 3C8h reads the read index + 1 after a read.
+        # Against the documentation: vga_registers_test's ResetReadsWhatWasWritten,
+        # OverflowUnderProtectTakesOnlyLineCompareBit and
+        # DacAddressAfterAReadIsReadIndexPlusTwo.
+        Q:*) echo differ ;;
+        # The palette address source bit clear: DOSBox shows black (vgaonly)
+        # or the picture (S3), not the overscan colour. Against the
+        # documentation: scan_out_registers_test's
+        # PaletteSourceClearShowsTheOverscanColour.
+        A:*) echo differ ;;
+        # Screen off: the S3 card shows the picture. Against the
+        # documentation: scan_out_registers_test's
+        # ScreenOffIsBlackWithMemoryStillOpen.
+        O:svga_s3) echo differ ;;
+        *) echo equal ;;
+    esac
+}
+mapfile -t probes < <("$model" --list)
+
+rm -rf "$work"
+mkdir -p "$work/c" "$work/model" "$work/shots"
+cp "$exe" "$work/c/REGPROBE.EXE"
+# DOSBox's plain VGA shows all 400 scan lines of the 200 rows, in 16-bit
+# colour: its even lines, at 5 bits a channel, are compared with the model's
+# picture at 5 bits a channel (DOSBox keeps 6 of green, the model 8 of each).
+if [[ $card == vgaonly ]]; then
+    shot_conversion=(-sample 50% -evaluate And 63488)
+    model_conversion=(-evaluate And 63488)
+else
+    model_conversion=()
+fi
+for probe in "${probes[@]}"; do
+    "$model" "$probe" "$work/model/$probe.png"
+    if ((${#model_conversion[@]} > 0)); then
+        convert "$work/model/$probe.png" "${model_conversion[@]}" "$work/model/$probe.png"
+    fi
+done
+{
+    printf '%s\r\n' '@ECHO OFF'
+    for probe in "${probes[@]}"; do
+        printf '%s\r\n' "REGPROBE $probe"
+    done
+} >"$work/c/RUN.BAT"
+DOSBOX_MACHINE=$card write_dosbox_conf "$work/dosbox.conf" "$work/c" 'CALL RUN.BAT'
+
+start_x_server "$work"
+start_dosbox "$work/dosbox.conf" "$work/dosbox.log"
+echo "DOSBox ($card) start retries: $dosbox_retries"
+
+failed=0
+wait_seconds=30  # the first probe waits for DOSBox to start as well
+for probe in "${probes[@]}"; do
+    if picture_within "$work/model/$probe.png" "$wait_seconds" "$work/shots/$probe.png"; then
+        outcome=equal
+    else
+        outcome="differ ($difference pixels)"
+    fi
+    wanted=$(expected_outcome "$probe")
+    echo "probe $probe on $card: ${outcome}, expected $wanted"
+    [[ ${outcome%% *} == "$wanted" ]] || failed=1
+    tap_key Escape
+    wait_seconds=10
+done
+await_dosbox_exit 10
+((failed == 0)) || { echo "FAIL: outcomes differ from those expected (pictures in $work)" >&2; exit 1; }
+echo "PASS: every probe as expected on $card"

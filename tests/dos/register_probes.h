@@ -1,0 +1,27 @@
+// Register probes: small pictures over display/hardware.h, each showing what
+// one group of VGA registers does, built both for DOS (REGPROBE.EXE) and for
+// our model (register_probe_picture), so an emulator's picture and the
+// model's can be compared pixel for pixel.
+#pragma once
+
+// One letter a probe:
+//   R  register reads, each value drawn as a row of bits
+//   Q  the register reads DOSBox answers otherwise than the documentation
+//   S  the split screen: Line Compare with its bits in Overflow and
+//      Maximum Scan Line, under a moved start address
+//   K  the split screen with panning compatibility: the lower part unpanned
+//   M  the PEL mask
+//   O  screen off (Clocking Mode bit 5)
+//   A  the palette address source bit clear: the overscan colour
+//   H  horizontal pixel panning with an odd start address
+//   B  byte panning (Preset Row Scan) with pixel panning
+//   1  write mode 1: a copy through the latches
+//   2  write mode 2 with the bit mask and XOR with the latches
+//   3  write mode 3 with rotation, set/reset and OR with the latches
+//   0  write mode 0 with set/reset, rotation and AND with the latches
+//   C  read mode 1: colour compare and colour don't care
+inline constexpr char RegisterProbeLetters[] = "RQSKMOAHB1230C";
+
+// Sets the program's unchained mode and draws probe `letter`; false, with
+// nothing done, for a letter that names no probe.
+bool DrawRegisterProbe(char letter);
