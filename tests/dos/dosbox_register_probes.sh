@@ -33,6 +33,12 @@ expected_outcome() {
         # documentation: scan_out_registers_test's
         # ScreenOffIsBlackWithMemoryStillOpen.
         O:svga_s3) echo differ ;;
+        # Text mode: the S3 card shows 8-dot cells, 640 x 400; the model
+        # follows the IBM VGA BIOS's mode 03h, whose Clocking Mode (00h) asks
+        # for 9-dot cells, as DOSBox's plain VGA shows them. The model against
+        # that table: text_screen_test's
+        # IsA720By400PictureOfBlankCellsWithTheCursorAtTheTopLeft.
+        T:svga_s3) echo differ ;;
         *) echo equal ;;
     esac
 }
@@ -44,12 +50,21 @@ cp "$exe" "$work/c/REGPROBE.EXE"
 # DOSBox's plain VGA shows all 400 scan lines of the 200 rows, in 16-bit
 # colour: its even lines, at 5 bits a channel, are compared with the model's
 # picture at 5 bits a channel (DOSBox keeps 6 of green, the model 8 of each).
+# Text mode's picture has its 400 lines in the model too: nothing to halve.
 if [[ $card == vgaonly ]]; then
-    shot_conversion=(-sample 50% -evaluate And 63488)
     model_conversion=(-evaluate And 63488)
 else
     model_conversion=()
 fi
+shot_conversion_for() {
+    if [[ $card != vgaonly ]]; then
+        shot_conversion=()
+    elif [[ $1 == T ]]; then
+        shot_conversion=("${model_conversion[@]}")
+    else
+        shot_conversion=(-sample 50% "${model_conversion[@]}")
+    fi
+}
 for probe in "${probes[@]}"; do
     "$model" "$probe" "$work/model/$probe.png"
     if ((${#model_conversion[@]} > 0)); then
@@ -71,6 +86,7 @@ echo "DOSBox ($card) start retries: $dosbox_retries"
 failed=0
 wait_seconds=30  # the first probe waits for DOSBox to start as well
 for probe in "${probes[@]}"; do
+    shot_conversion_for "$probe"
     if picture_within "$work/model/$probe.png" "$wait_seconds" "$work/shots/$probe.png"; then
         outcome=equal
     else

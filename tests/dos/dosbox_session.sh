@@ -18,7 +18,8 @@ trap session_cleanup EXIT
 start_x_server() {
     local work=$1
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 640x480x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    # Wide enough for text mode's 720 x 400 window.
+    Xvfb -displayfd 3 -screen 0 800x600x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
     session_pids+=($!)
     exec 3>&-
     for _ in $(seq 100); do

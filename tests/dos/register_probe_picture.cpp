@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
     }
     MachineHost quiet;
     Machine machine(ClockKind::Virtual, quiet);
+    // As DOS does when the output is not redirected.
+    machine.SendStandardOutputToConsole();
     {
         const Machine::Binding binding(machine);
         if (!DrawRegisterProbe(argv[1][0])) {

@@ -4,6 +4,7 @@
 
 #include "display/hardware.h"
 #include "display/unchained_mode.h"
+#include "display/vga_registers.h"
 
 namespace {
 
@@ -314,6 +315,31 @@ void ProbeColourCompare() {
     }
 }
 
+// Text mode as the mode set leaves it, with the teletype's text and every
+// attribute. The cursor and blinking are turned off, so the picture does not
+// depend on the refresh it is taken at.
+void ProbeTextScreen() {
+    SetVideoMode(VideoModeText80x25);
+    WriteIndexed(CrtcPort, 0x0A, 0x20);  // no cursor
+    WriteAttribute(0x10, 0x04);          // line graphics on, bit 7 a bright background
+    // Characters whose glyphs our font and the IBM VGA's share (half of the
+    // 256 differ: the model's font is another, a console font of Debian's).
+    static const char text[] = "Probe: abcdef ghijkl 123 \xDB\xC4\xC5\xB3\xB1 HIJKL\r\n";
+    WriteStandardOutput(text, sizeof text - 1);
+    // The text buffer at A000h instead of B800h: odd/even addressing puts
+    // the characters in plane 0 and the attributes in plane 1.
+    WriteIndexed(GraphicsPort, 0x06, 0x06);
+    constexpr std::uint8_t Glyphs[] = {0xDB, 0xC4, 'H'};
+    for (unsigned attribute = 0; attribute < 256; ++attribute) {
+        for (unsigned glyph = 0; glyph < sizeof Glyphs; ++glyph) {
+            const unsigned cell = (3 + attribute / 16) * 80 + (attribute % 16) * 4 + glyph;
+            WriteAreaByte(DisplayMemory, static_cast<std::uint16_t>(2 * cell), Glyphs[glyph]);
+            WriteAreaByte(DisplayMemory, static_cast<std::uint16_t>(2 * cell + 1), static_cast<std::uint8_t>(attribute));
+        }
+    }
+    WriteIndexed(GraphicsPort, 0x06, 0x0E);
+}
+
 }  // namespace
 
 bool DrawRegisterProbe(char letter) {
@@ -332,6 +358,7 @@ bool DrawRegisterProbe(char letter) {
         case '3': InitUnchainedMode(); ProbeWriteMode3(); return true;
         case '0': InitUnchainedMode(); ProbeWriteMode0(); return true;
         case 'C': InitUnchainedMode(); ProbeColourCompare(); return true;
+        case 'T': ProbeTextScreen(); return true;
         default: return false;
     }
 }

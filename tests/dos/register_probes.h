@@ -20,8 +20,10 @@
 //   3  write mode 3 with rotation, set/reset and OR with the latches
 //   0  write mode 0 with set/reset, rotation and AND with the latches
 //   C  read mode 1: colour compare and colour don't care
-inline constexpr char RegisterProbeLetters[] = "RQSKMOAHB1230C";
+//   T  text mode 03h: the teletype's text on standard output and all 256
+//      attributes on a full block, a line graphic and a letter
+inline constexpr char RegisterProbeLetters[] = "RQSKMOAHB1230CT";
 
-// Sets the program's unchained mode and draws probe `letter`; false, with
-// nothing done, for a letter that names no probe.
+// Sets the program's unchained mode (text mode for T) and draws probe
+// `letter`; false, with nothing done, for a letter that names no probe.
 bool DrawRegisterProbe(char letter);
