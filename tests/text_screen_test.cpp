@@ -302,6 +302,38 @@ TEST(TextScanOut, AttributeBit3PicksBetweenTheTwoFontMaps) {
     screen.ExpectCell(0, 1, 'A', LightGrey, Black);
 }
 
+TEST(TextScanOut, ScreenOffThePaletteSourceBitAndThePelMaskActAsInGraphics) {
+    TextScreen screen;
+    screen.Put(5, 5, 0xDB, 0x1E);
+    auto everywhere = [&](Rgb colour) {
+        const Picture& picture = screen.Scan(8);
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                if (PixelAt(picture, x, y) != colour) return false;
+            }
+        }
+        return true;
+    };
+    // Screen off: black, the text still there.
+    WriteVgaPort16(*screen.vga, 0x3C4, 0x2001);
+    EXPECT_TRUE(everywhere(Black));
+    WriteVgaPort16(*screen.vga, 0x3C4, 0x0001);
+    screen.Scan(8);
+    screen.ExpectCell(5, 5, 0xDB, Yellow, Blue, true);
+    // The palette source bit clear: the overscan colour (DAC entry 14h,
+    // brown). The flip-flop to "index" first, as a read of 3DAh sends it.
+    ResetAttributeFlipFlop(screen.vga->attribute);
+    WriteVgaPort8(*screen.vga, 0x3C0, 0x11);
+    WriteVgaPort8(*screen.vga, 0x3C0, 0x14);
+    EXPECT_TRUE(everywhere(Brown));
+    WriteVgaPort8(*screen.vga, 0x3C0, 0x20);
+    // A PEL mask of 07h: yellow (entry 3Eh) becomes entry 06h, red and green
+    // at two thirds; blue (01h) stays.
+    WriteVgaPort8(*screen.vga, 0x3C6, 0x07);
+    screen.Scan(8);
+    screen.ExpectCell(5, 5, 0xDB, Rgb{170, 170, 0}, Blue, true);
+}
+
 TEST(Teletype, WritesAtTheCursorAndMovesItOnAsTheBiosDoes) {
     TextScreen screen;
     screen.Put(0, 2, ' ', 0x1E);
