@@ -6,8 +6,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <vector>
 
 #include "platform/front_ends.h"
@@ -52,19 +50,7 @@ extern "C" void OnInterrupt(int) {
     }
 }
 
-KeyScript ReadScript(const std::string& path) {
-    if (path.empty()) {
-        return {};
-    }
-    if (path == "-") {
-        return ParseKeyScript(std::cin);
-    }
-    std::ifstream file(path);
-    if (!file) {
-        return {{}, std::string("cannot open: ") + std::strerror(errno)};
-    }
-    return ParseKeyScript(file);
-}
+KeyScript ReadScript(const std::string& path) { return ReadKeyScript(path); }
 
 }  // namespace
 
