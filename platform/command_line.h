@@ -16,6 +16,7 @@ struct CommandLine {
     AspectChoice aspect = AspectChoice::Monitor;
     int scale = 0;  // window: starting size, 0 = a size that fits the desktop
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedCommandLine {
@@ -25,3 +26,5 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 const char* UsageText();
+// "Portrait 1.0 (commit abc1234)": the version and the commit it was built from.
+const char* VersionText();
