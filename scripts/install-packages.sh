@@ -9,6 +9,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils # the window, tested in a virtual display
   tmux                               # the terminal, tested in a pane
   g++-multilib dosbox                # the DOS build and the emulator that checks it
+  clang libclang-rt-14-dev           # the fuzz targets (libFuzzer's runtime)
 )
 
 missing=()
