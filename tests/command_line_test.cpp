@@ -29,6 +29,16 @@ CommandLine With(auto change) {
     return options;
 }
 
+CommandLine HeadlessRecording() {
+    return With([](CommandLine& o) {
+        o.frontEnd = FrontEndChoice::Headless;
+        o.keysFile = "a.keys";
+        o.framesDir = "out";
+        o.traceFile = "t";
+        o.untilSeconds = 2.5;
+    });
+}
+
 class AcceptedCommandLines : public ::testing::TestWithParam<Accepted> {};
 
 TEST_P(AcceptedCommandLines, GiveTheseOptions) {
@@ -53,22 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"Nothing", {}, {}},
         Accepted{"ValuesAsNextArguments",
                  {"--headless", "--keys", "a.keys", "--frames", "out", "--trace", "t", "--until", "2.5"},
-                 With([](CommandLine& o) {
-                     o.frontEnd = FrontEndChoice::Headless;
-                     o.keysFile = "a.keys";
-                     o.framesDir = "out";
-                     o.traceFile = "t";
-                     o.untilSeconds = 2.5;
-                 })},
-        Accepted{"ValuesAfterEquals",
-                 {"--headless", "--keys=a.keys", "--frames=out", "--trace=t=1", "--until=2.5"},
-                 With([](CommandLine& o) {
-                     o.frontEnd = FrontEndChoice::Headless;
-                     o.keysFile = "a.keys";
-                     o.framesDir = "out";
-                     o.traceFile = "t=1";
-                     o.untilSeconds = 2.5;
-                 })},
+                 HeadlessRecording()},
+        Accepted{"ValuesAfterEquals", {"--headless", "--keys=a.keys", "--frames=out", "--trace=t", "--until=2.5"},
+                 HeadlessRecording()},
+        Accepted{"OnlyTheFirstEqualsSplits", {"--trace=a=b"}, With([](CommandLine& o) { o.traceFile = "a=b"; })},
         Accepted{"WindowOptions", {"--window", "--aspect=square", "--scale", "3"}, With([](CommandLine& o) {
                      o.frontEnd = FrontEndChoice::Window;
                      o.aspect = AspectChoice::Square;

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <filesystem>
+#include <cstdio>
 #include <fstream>
 
 #include "platform/headless/key_script.h"
@@ -109,14 +109,6 @@ INSTANTIATE_TEST_SUITE_P(KeyScript, MisspeltKeys,
                              return name;
                          });
 
-std::string FreshFolder(const std::string& name) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("portrait-test-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder.string();
-}
-
 // Standard input stands in for the script file for the length of a test.
 class StandardInput {
 public:
@@ -138,8 +130,7 @@ private:
 };
 
 TEST(ReadKeyScript, ReadsAFileOrStandardInputAndNoPathIsNoScript) {
-    const std::string folder = FreshFolder("read-key-script");
-    const std::string path = folder + "/script.keys";
+    const std::string path = ::testing::TempDir() + "portrait-" + std::to_string(::getpid()) + ".keys";
     std::ofstream(path) << "0.5 tap Esc\n";
     EXPECT_EQ(ReadKeyScript(path).events.size(), 2u);
     {
@@ -149,12 +140,13 @@ TEST(ReadKeyScript, ReadsAFileOrStandardInputAndNoPathIsNoScript) {
     const KeyScript none = ReadKeyScript("");
     EXPECT_TRUE(none.events.empty());
     EXPECT_TRUE(none.error.empty());
+    std::remove(path.c_str());
 }
 
 TEST(ReadKeyScript, WhatCannotBeReadIsAnErrorNotAnEmptyScript) {
-    const std::string folder = FreshFolder("unreadable-key-script");
+    const std::string folder = ::testing::TempDir();
     EXPECT_EQ(ReadKeyScript(folder).error, "is a folder, not a file");
-    EXPECT_EQ(ReadKeyScript(folder + "/missing").error, "cannot open: No such file or directory");
+    EXPECT_EQ(ReadKeyScript(folder + "portrait-no-such-script.keys").error, "cannot open: No such file or directory");
     {
         StandardInput closed(-1);
         EXPECT_EQ(ReadKeyScript("-").error, "standard input is closed");
