@@ -68,6 +68,9 @@ std::string ReadAll(int fd, std::string& error) {
         return {};
     }
     std::string text;
+    if (S_ISREG(status.st_mode)) {
+        text.reserve(static_cast<std::size_t>(status.st_size));  // one allocation, no copies as it grows
+    }
     char buffer[1 << 16];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
