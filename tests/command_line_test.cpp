@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"ScaleOutOfRange", {"--scale=17"}, "--scale takes a whole number from 1 to 16"},
         Refused{"AspectUnknown", {"--aspect=wide"}, "--aspect takes monitor or square"},
         Refused{"KeysWithoutHeadless", {"--keys", "a.keys"}, "--keys and --frames go with --headless"},
-        Refused{"UnknownOptionIsQuoted", {"--bogus=\x1b[2J"}, "unknown option '--bogus=\\x1B[2J' (see portrait --help)"}),
+        Refused{"UnknownOptionIsQuoted", {"--bogus=\x1b[2J"},
+                "unknown option '--bogus=\\x1B[2J' (see portrait --help)"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CommandLineRun, VersionPrintsTheVersionAndCommitWithStatus0) {

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<TerminalInput> keys;
     std::size_t from = 0;
     for (std::size_t cut = 0; cut <= cuts; ++cut) {
-        const std::size_t to = cut == cuts ? bytes.size() : std::max(from, std::min(bytes.size(), from + data[1 + cut]));
+        const std::size_t to = cut == cuts ? bytes.size() : std::min(bytes.size(), from + data[1 + cut]);
         for (const TerminalInput& key : decoder.Feed(bytes.substr(from, to - from))) keys.push_back(key);
         from = to;
     }
