@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "platform/quoted_text.h"
 #include "portrait_version.h"
