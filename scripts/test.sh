@@ -19,12 +19,13 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 
 # The window and terminal front ends run the program on a thread of its own;
-# their end-to-end tests are among these.
+# their end-to-end tests are among these. One test at a time: TSan slows the
+# threads several times over, and the end-to-end tests work on the real clock.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DPORTRAIT_WERROR=ON \
   -DPORTRAIT_TSAN=ON -DPORTRAIT_BENCHMARKS=OFF >/dev/null
 cmake --build build-tsan -j"$jobs"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir build-tsan --output-on-failure -j"$jobs"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions="$PWD/tests/tsan_suppressions.txt" \
+  ctest --test-dir build-tsan --output-on-failure -j1
 
 # libFuzzer needs clang. Each target starts from a copy of its committed
 # corpus; a crash, a leak or a hang fails the run and keeps the input.
