@@ -1,15 +1,20 @@
 #include "platform/command_line.h"
 
 #include <charconv>
-#include <cmath>
 #include <string_view>
+#include <utility>
+
+#include "platform/quoted_text.h"
+#include "portrait_version.h"
 
 namespace {
 
+// The headless clock counts int64 nanoseconds: a limit is at least one of
+// them and less than 2^63.
 bool ParseSeconds(std::string_view text, double& seconds) {
     const char* end = text.data() + text.size();
     auto [next, error] = std::from_chars(text.data(), end, seconds);
-    return error == std::errc() && next == end && std::isfinite(seconds) && seconds > 0;
+    return error == std::errc() && next == end && seconds >= 1e-9 && seconds * 1e9 < 0x1p63;
 }
 
 bool ParseScale(std::string_view text, int& scale) {
@@ -17,6 +22,15 @@ bool ParseScale(std::string_view text, int& scale) {
     auto [next, error] = std::from_chars(text.data(), end, scale);
     return error == std::errc() && next == end && scale >= 1 && scale <= 16;
 }
+
+std::optional<FrontEndChoice> FrontEndNamed(std::string_view option) {
+    if (option == "--window") return FrontEndChoice::Window;
+    if (option == "--terminal") return FrontEndChoice::Terminal;
+    if (option == "--headless") return FrontEndChoice::Headless;
+    return std::nullopt;
+}
+
+ParsedCommandLine Refused(std::string message) { return {std::nullopt, std::move(message)}; }
 
 }  // namespace
 
@@ -42,43 +56,68 @@ const char* UsageText() {
            "  --trace FILE         write one line per presented frame and key event\n"
            "  --until SECONDS      headless: stop the program after this virtual time\n"
            "                       (default 60; exit status 3 if it was still running)\n"
-           "  --help               show this text\n";
+           "  --help               show this text\n"
+           "  --version            show the version and the commit it was built from\n"
+           "\n"
+           "An option's value may also follow it after '=', as in --until=5.\n";
 }
+
+const char* VersionText() { return PORTRAIT_VERSION_TEXT; }
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine options;
+    std::string_view frontEndOption;  // the option that chose the front end
     for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+        std::string_view arg = argv[i];
+        std::optional<std::string_view> attached;  // the value of --option=value
+        if (const auto equals = arg.find('='); arg.starts_with("--") && equals != std::string_view::npos) {
+            attached = arg.substr(equals + 1);
+            arg = arg.substr(0, equals);
+        }
+        // The option's value: after its '=', else the next argument.
         auto value = [&](std::string& out) {
+            if (attached) {
+                out = *attached;
+                return true;
+            }
             if (i + 1 >= argc) {
                 return false;
             }
             out = argv[++i];
             return true;
         };
+        const std::optional<FrontEndChoice> frontEnd = FrontEndNamed(arg);
+        const bool help = arg == "--help" || arg == "-h";
+        if ((frontEnd || help || arg == "--version") && attached) {
+            return Refused(std::string(arg) + " takes no value");
+        }
         std::string text;
-        if (arg == "--help" || arg == "-h") {
+        if (frontEnd) {
+            if (!frontEndOption.empty() && *frontEnd != options.frontEnd) {
+                return Refused(std::string(frontEndOption) + " and " + std::string(arg) +
+                               " each choose a front end: give one of them");
+            }
+            options.frontEnd = *frontEnd;
+            frontEndOption = arg;
+        } else if (help) {
             options.help = true;
-        } else if (arg == "--window") {
-            options.frontEnd = FrontEndChoice::Window;
-        } else if (arg == "--terminal") {
-            options.frontEnd = FrontEndChoice::Terminal;
-        } else if (arg == "--headless") {
-            options.frontEnd = FrontEndChoice::Headless;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--keys" || arg == "--frames" || arg == "--trace") {
             std::string& target = arg == "--keys"     ? options.keysFile
                                   : arg == "--frames" ? options.framesDir
                                                       : options.traceFile;
             if (!value(target) || target.empty()) {
-                return {std::nullopt, std::string(arg) + " needs a file or folder name"};
+                return Refused(std::string(arg) + " needs a file or folder name");
             }
         } else if (arg == "--until") {
             if (!value(text) || !ParseSeconds(text, options.untilSeconds)) {
-                return {std::nullopt, "--until needs a number of seconds greater than 0"};
+                return Refused("--until needs a number of seconds from 0.000000001 to 9223372036 "
+                               "(the range of the virtual clock)");
             }
         } else if (arg == "--aspect") {
             if (!value(text) || (text != "monitor" && text != "square")) {
-                return {std::nullopt, "--aspect takes monitor or square"};
+                return Refused("--aspect takes monitor or square");
             }
             options.aspect = text == "square" ? AspectChoice::Square : AspectChoice::Monitor;
         } else if (arg == "--console") {
@@ -87,15 +126,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             options.integerScale = true;
         } else if (arg == "--scale") {
             if (!value(text) || !ParseScale(text, options.scale)) {
-                return {std::nullopt, "--scale takes a whole number from 1 to 16"};
+                return Refused("--scale takes a whole number from 1 to 16");
             }
         } else {
-            return {std::nullopt, "unknown option '" + std::string(arg) + "' (see portrait --help)"};
+            return Refused("unknown option " + QuotedText(argv[i]) + " (see portrait --help)");
         }
     }
     const bool headlessOnly = !options.keysFile.empty() || !options.framesDir.empty() || options.console;
     if (headlessOnly && options.frontEnd != FrontEndChoice::Headless) {
-        return {std::nullopt, "--keys, --frames and --console go with --headless"};
+        return Refused("--keys, --frames and --console go with --headless");
     }
     return {options, {}};
 }

@@ -18,6 +18,7 @@ struct CommandLine {
     int scale = 0;  // window: starting size, 0 = a size that fits the desktop
     bool integerScale = false;  // window: whole screen pixels per picture pixel
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedCommandLine {
@@ -27,3 +28,5 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 const char* UsageText();
+// "Portrait 1.0 (commit abc1234)": the version and the commit it was built from.
+const char* VersionText();

@@ -27,6 +27,10 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::puts(VersionText());
+        return 0;
+    }
     switch (options.frontEnd) {
         case FrontEndChoice::Headless:
             return RunHeadless(options);

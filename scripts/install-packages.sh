@@ -14,6 +14,7 @@ packages=(
   g++-multilib dosbox                # the DOS build and the emulator that checks it
   dpkg-dev desktop-file-utils        # the Debian package and its desktop entry
   groff-base man-db                  # the manual page, linted
+  clang libclang-rt-14-dev           # the fuzz targets (libFuzzer's runtime)
 )
 
 missing=()

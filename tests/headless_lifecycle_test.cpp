@@ -129,10 +129,12 @@ struct UsageCase {
 TEST(CommandLine, BadInputIsOneClearLineAndStatus2AndTheProgramDoesNotStart) {
     const UsageCase cases[] = {
         {{"--frobnicate"}, nullptr, "portrait: unknown option '--frobnicate' (see portrait --help)\n"},
-        {{"--headless", "--until", "soon"}, nullptr, "portrait: --until needs a number of seconds greater than 0\n"},
+        {{"--headless", "--until", "soon"}, nullptr,
+         "portrait: --until needs a number of seconds from 0.000000001 to 9223372036 (the range of the virtual "
+         "clock)\n"},
         {{"--keys", "x"}, nullptr, "portrait: --keys, --frames and --console go with --headless\n"},
         {{"--window", "--console"}, nullptr, "portrait: --keys, --frames and --console go with --headless\n"},
-        {{}, "0.5 tap Esc\n0.2 tap Enter\n", "line 2: time 0.2 goes back before the line above\n"},
+        {{}, "0.5 tap Esc\n0.2 tap Enter\n", "line 2: time '0.2' goes back before the line above\n"},
         {{}, "0.5 tap Escape\n", "line 1: unknown key 'Escape'\n"},
     };
     for (const UsageCase& c : cases) {

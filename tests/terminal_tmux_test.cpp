@@ -158,6 +158,9 @@ public:
 
     // `redirection`: for the portrait command's standard output, if any.
     void Start(const std::string& redirection = "", const std::string& arguments = "") const {
+        // Typed before the shell's first prompt, the command's echo comes
+        // first and the prompt then shares the line of what it prints.
+        WaitFor([&] { return pane_.Capture(false).starts_with("$ "); }, 5000ms);
         pane_.SendKeys("ulimit -c 0; stty -g > " + folder_ + "/before; sh -c 'echo $$ > " + folder_ + "/pid; exec " +
                            PORTRAIT_BINARY + " --terminal " + arguments + "' " + redirection +
                            "; echo status=$?; stty -g > " +

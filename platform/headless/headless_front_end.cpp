@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 
 #include "platform/front_ends.h"
 #include "platform/headless/key_script.h"
@@ -46,24 +44,10 @@ private:
     std::string error_;
 };
 
-KeyScript ReadScript(const std::string& path) {
-    if (path.empty()) {
-        return {};
-    }
-    if (path == "-") {
-        return ParseKeyScript(std::cin);
-    }
-    std::ifstream file(path);
-    if (!file) {
-        return {{}, std::string("cannot open: ") + std::strerror(errno)};
-    }
-    return ParseKeyScript(file);
-}
-
 }  // namespace
 
 int RunHeadless(const CommandLine& options) {
-    const KeyScript script = ReadScript(options.keysFile);
+    const KeyScript script = ReadKeyScript(options.keysFile);
     if (!script.error.empty()) {
         std::fprintf(stderr, "portrait: key script %s: %s\n", options.keysFile.c_str(), script.error.c_str());
         return UsageErrorStatus;

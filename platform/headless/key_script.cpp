@@ -1,12 +1,21 @@
 #include "platform/headless/key_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <sstream>
+#include <cstring>
+
+#include "platform/headless/key_name_suggestion.h"
+#include "platform/quoted_text.h"
 
 namespace {
 
-bool ParseTime(const std::string& text, Nanoseconds& time) {
+bool ParseTime(std::string_view text, Nanoseconds& time) {
     double seconds = 0;
     const char* end = text.data() + text.size();
     auto [next, error] = std::from_chars(text.data(), end, seconds);
@@ -19,19 +28,78 @@ bool ParseTime(const std::string& text, Nanoseconds& time) {
     return true;
 }
 
+constexpr std::string_view Blanks = " \t\r\v\f";
+
+// Splits a line into up to `count` blank-separated fields; returns how many
+// there were, counting one more if anything follows the last.
+std::size_t SplitFields(std::string_view line, std::string_view* fields, std::size_t count) {
+    std::size_t found = 0;
+    for (;;) {
+        const std::size_t start = line.find_first_not_of(Blanks);
+        if (start == std::string_view::npos) {
+            return found;
+        }
+        if (found == count) {
+            return found + 1;
+        }
+        line.remove_prefix(start);
+        const std::size_t end = std::min(line.find_first_of(Blanks), line.size());
+        fields[found++] = line.substr(0, end);
+        line.remove_prefix(end);
+    }
+}
+
+std::string UnknownKey(std::string_view name) {
+    std::string message = "unknown key " + QuotedText(name);
+    if (const auto suggestion = SuggestKeyName(name)) {
+        message += " (did you mean " + std::string(*suggestion) + "?)";
+    }
+    return message;
+}
+
+// Everything `fd` holds, or an empty string and `error` set.
+std::string ReadAll(int fd, std::string& error) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        error = std::strerror(errno);
+        return {};
+    }
+    if (S_ISDIR(status.st_mode)) {
+        error = "is a folder, not a file";
+        return {};
+    }
+    std::string text;
+    if (S_ISREG(status.st_mode)) {
+        text.reserve(static_cast<std::size_t>(status.st_size));  // one allocation, no copies as it grows
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            return text;
+        } else if (errno != EINTR) {
+            error = std::string("cannot read: ") + std::strerror(errno);
+            return {};
+        }
+    }
+}
+
 }  // namespace
 
-KeyScript ParseKeyScript(std::istream& in) {
+KeyScript ParseKeyScript(std::string_view text) {
     KeyScript script;
-    std::string line;
     Nanoseconds previous = 0;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (const auto hash = line.find('#'); hash != std::string::npos) {
-            line.erase(hash);
-        }
-        std::istringstream fields(line);
-        std::string time, action, name, extra;
-        if (!(fields >> time)) {
+    for (long long number = 1; !text.empty(); ++number) {
+        const std::size_t newline = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, newline);
+        text.remove_prefix(std::min(newline + 1, text.size()));
+        line = line.substr(0, line.find('#'));
+
+        std::string_view fields[3];
+        const std::size_t count = SplitFields(line, fields, 3);
+        if (count == 0) {
             continue;
         }
         auto fail = [&](const std::string& what) {
@@ -39,19 +107,20 @@ KeyScript ParseKeyScript(std::istream& in) {
             script.error = "line " + std::to_string(number) + ": " + what;
             return script;
         };
-        if (!(fields >> action >> name) || (fields >> extra)) {
+        if (count != 3) {
             return fail("expected '<seconds> <down|up|tap> <key>'");
         }
+        const auto [time, action, name] = fields;
         Nanoseconds at = 0;
         if (!ParseTime(time, at)) {
-            return fail("'" + time + "' is not a time in seconds");
+            return fail(QuotedText(time) + " is not a time in seconds");
         }
         if (at < previous) {
-            return fail("time " + time + " goes back before the line above");
+            return fail("time " + QuotedText(time) + " goes back before the line above");
         }
         const auto key = KeyByName(name);
         if (!key) {
-            return fail("unknown key '" + name + "'");
+            return fail(UnknownKey(name));
         }
         if (action == "down" || action == "tap") {
             script.events.push_back({at, *key, true});
@@ -61,9 +130,34 @@ KeyScript ParseKeyScript(std::istream& in) {
         } else if (action == "tap") {
             script.events.push_back({at + TapLength, *key, false});
         } else if (action != "down") {
-            return fail("'" + action + "' is not down, up or tap");
+            return fail(QuotedText(action) + " is not down, up or tap");
         }
         previous = at;
     }
     return script;
+}
+
+KeyScript ReadKeyScript(const std::string& path) {
+    if (path.empty()) {
+        return {};
+    }
+    std::string error;
+    std::string text;
+    if (path == "-") {
+        if (::fcntl(STDIN_FILENO, F_GETFD) == -1) {
+            return {{}, "standard input is closed"};
+        }
+        text = ReadAll(STDIN_FILENO, error);
+    } else {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return {{}, std::string("cannot open: ") + std::strerror(errno)};
+        }
+        text = ReadAll(fd, error);
+        ::close(fd);
+    }
+    if (!error.empty()) {
+        return {{}, error};
+    }
+    return ParseKeyScript(text);
 }

@@ -2,8 +2,8 @@
 // <key>", '#' starts a comment. A tap is a press and, 0.1 s later, a release.
 #pragma once
 
-#include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/pc/frame_timing.h"
@@ -19,8 +19,14 @@ inline constexpr Nanoseconds TapLength = 100'000'000;
 
 struct KeyScript {
     std::vector<ScriptedKey> events;
-    std::string error;  // "line N: ...", when the script is not valid
+    std::string error;  // "line N: ...", or why the script could not be read
 };
 
-// Times may not go backwards from one line to the next.
-KeyScript ParseKeyScript(std::istream& in);
+// Times may not go backwards from one line to the next. Linear in the size of
+// the text.
+KeyScript ParseKeyScript(std::string_view text);
+
+// The script in the file at `path`, "-" for standard input; an empty path is
+// no script. A folder, an unreadable file or a closed standard input is an
+// error, never an empty script.
+KeyScript ReadKeyScript(const std::string& path);
