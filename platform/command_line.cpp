@@ -33,6 +33,9 @@ const char* UsageText() {
            "  --headless           no display: run on a virtual clock and record\n"
            "  --aspect monitor|square\n"
            "                       pixel shape: as on a 4:3 VGA monitor (default) or square\n"
+           "  --pixels kitty|sixel|symbols\n"
+           "                       terminal: kitty graphics, sixels or character cells\n"
+           "                       (default: what the terminal says it can show)\n"
            "  --scale N            window: starting size, N times 320 pixels wide (1-16)\n"
            "  --keys FILE          headless: key script, one '<seconds> <down|up|tap> <key>'\n"
            "                       a line ('-' reads standard input)\n"
@@ -79,6 +82,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                 return {std::nullopt, "--aspect takes monitor or square"};
             }
             options.aspect = text == "square" ? AspectChoice::Square : AspectChoice::Monitor;
+        } else if (arg == "--pixels") {
+            if (!value(text) || (text != "kitty" && text != "sixel" && text != "symbols")) {
+                return {std::nullopt, "--pixels takes kitty, sixel or symbols"};
+            }
+            options.pixels = text == "kitty" ? PixelChoice::Kitty : text == "sixel" ? PixelChoice::Sixel : PixelChoice::Symbols;
         } else if (arg == "--scale") {
             if (!value(text) || !ParseScale(text, options.scale)) {
                 return {std::nullopt, "--scale takes a whole number from 1 to 16"};

@@ -5,9 +5,11 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config          # the build
   libpng-dev libsdl2-dev             # images and the window
+  libchafa-dev zlib1g-dev            # the terminal: character cells, kitty graphics
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils # the window, tested in a virtual display
   tmux                               # the terminal, tested in a pane
+  kitty xterm                        # ... and in real terminals on the virtual display
   g++-multilib dosbox                # the DOS build and the emulator that checks it
 )
 

@@ -119,6 +119,14 @@ TerminalSize TtySession::Size() const {
     return {size.ws_col, size.ws_row};
 }
 
+CellPixels TtySession::CellSize() const {
+    winsize size{};
+    if (::ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+        return {};
+    }
+    return {size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
+}
+
 void TtySession::Write(std::string_view bytes) const { WriteAll(fd_, bytes.data(), bytes.size()); }
 
 void TtySession::PushKeyboardFlags(unsigned flags) const {
