@@ -9,7 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils # the window, tested in a virtual display
   tmux                               # the terminal, tested in a pane
-  kitty xterm                        # ... and in real terminals on the virtual display
+  kitty xterm xfonts-base            # ... and in real terminals on the virtual display,
+  x11-xserver-utils                  # with the X server's key repeat turned off (xset)
   g++-multilib dosbox                # the DOS build and the emulator that checks it
 )
 

@@ -50,7 +50,7 @@ SymbolCanvas::SymbolCanvas(int columns, int rows, ColourDepth depth)
         symbols, SymbolsFor(columns, rows) == SymbolSet::HalfBlocks
                      ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_VHALF)
                      : static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_HALF |
-                                                    CHAFA_SYMBOL_TAG_QUAD | CHAFA_SYMBOL_TAG_SEXTANT));
+                                                    CHAFA_SYMBOL_TAG_QUAD));
     chafa_canvas_config_set_symbol_map(config, symbols);
     chafa_symbol_map_unref(symbols);
     chafa_->config = config;

@@ -39,7 +39,9 @@ struct CellPicture {
 
 enum class SymbolSet : std::uint8_t {
     HalfBlocks,  // two square-ish pixels a cell
-    FineBlocks,  // halves, quadrants and sextants: more detail within a cell
+    // Halves and quadrants: more detail within a cell. (Not sextants: few
+    // terminal fonts have them yet.)
+    FineBlocks,
 };
 
 // Half blocks once a half cell is no bigger than a picture pixel (every

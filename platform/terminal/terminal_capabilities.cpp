@@ -96,6 +96,8 @@ bool ReadAnswers(std::string_view answers, TerminalCapabilities& capabilities) {
             if (end != std::string_view::npos) {
                 ReadCapability(rest.substr(5, end - 5), capabilities);
             }
+        } else if (rest.substr(0, 11) == "\x1B]4;255;rgb") {
+            AtLeast(capabilities, ColourDepth::Table256);
         } else if (rest.substr(0, 3) == "\x1B[?") {
             const std::size_t end = rest.find_first_not_of("0123456789;", 3);
             if (end != std::string_view::npos && rest[end] == 'c') {

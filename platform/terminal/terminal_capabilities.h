@@ -20,7 +20,9 @@ struct TerminalCapabilities {
 // `environment`: NAME=value strings ending in a null, as environ.
 TerminalCapabilities CapabilitiesFromEnvironment(char** environment);
 
-// The kitty graphics query, XTGETTCAP for RGB, Tc and colors, then primary
+// The kitty graphics query, XTGETTCAP for RGB, Tc and colors, the colour of
+// the 256 table's last entry (answered only where there is one: xterm says
+// TERM=xterm and answers no XTGETTCAP, yet has the table), then primary
 // device attributes: every terminal answers that one, so its answer ends
 // the wait.
 inline constexpr std::string_view CapabilityQueries =
@@ -28,6 +30,7 @@ inline constexpr std::string_view CapabilityQueries =
     "\x1BP+q524742\x1B\\"
     "\x1BP+q5463\x1B\\"
     "\x1BP+q636F6C6F7273\x1B\\"
+    "\x1B]4;255;?\x1B\\"
     "\x1B[c";
 
 // Adds what the terminal's answers so far say to `capabilities`; true once
