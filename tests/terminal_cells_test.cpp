@@ -56,6 +56,22 @@ Rgb AsRgb(ColourKey key, ColourDepth depth) {
                                             : TableEntryColour(std::uint8_t(key));
 }
 
+// How much of a cell the block symbols chafa draws with cover.
+double Coverage(char32_t symbol) {
+    switch (symbol) {
+        case U' ':
+            return 0;
+        case U'\u2588':
+            return 1;
+        case U'\u2596': case U'\u2597': case U'\u2598': case U'\u259D':
+            return 0.25;
+        case U'\u2599': case U'\u259B': case U'\u259C': case U'\u259F':
+            return 0.75;
+        default:  // halves, and the two diagonal pairs of quadrants
+            return 0.5;
+    }
+}
+
 std::string DepthName(const ::testing::TestParamInfo<ColourDepth>& info) {
     return info.param == ColourDepth::TrueColour ? "TrueColour"
            : info.param == ColourDepth::Table256 ? "Table256"
@@ -114,10 +130,14 @@ TEST_P(SepiaCells, StayWarmWhereThePictureIsWarm) {
                 continue;  // near grey or cool: nothing to keep
             }
             ++warm;
+            // The cell as seen from afar: its two colours mixed by how much
+            // of it the symbol covers.
             const SymbolCell& cell = cells.At(column, row);
             const Rgb foreground = AsRgb(cell.foreground, GetParam());
             const Rgb background = AsRgb(cell.background, GetParam());
-            shownWarm += foreground.r + background.r > foreground.b + background.b;
+            const double covered = Coverage(cell.symbol);
+            shownWarm += covered * foreground.r + (1 - covered) * background.r >
+                         covered * foreground.b + (1 - covered) * background.b;
         }
     }
     ASSERT_GT(warm, layout.columns * layout.rows / 2) << "the picture is mostly sepia";
