@@ -53,6 +53,13 @@ start() {
   xdotool windowfocus --sync "$window" 2>/dev/null
 }
 
+# The refreshes the animation's frames were drawn at, as the trace has them:
+# one apart when it keeps one frame per refresh.
+animation_refreshes() {
+  awk '$2 == "key" && $3 == "Space" && $4 == "down" { down = 1 } down && $2 == "frame" && n++ < 3 { printf "%s ", $3 }' \
+    "$work/trace"
+}
+
 stop() {
   xdotool key --window "$window" Escape
   for _ in $(seq 50); do [ -s "$work/status" ] && break; sleep 0.1; done
@@ -60,6 +67,7 @@ stop() {
     fail "$1: Esc gave status '$(cat "$work/status" 2>/dev/null)'"
   kill "$terminal" 2>/dev/null
   wait "$terminal" 2>/dev/null
+  echo "$1: the animation's frames were drawn at refreshes $(animation_refreshes)"
 }
 
 # The picture in a screenshot of the window's terminal area (`area`: WxH+X+Y):
@@ -98,13 +106,13 @@ see_exact() {
 
 # 1. kitty: kitty graphics and the keyboard protocol.
 export LIBGL_ALWAYS_SOFTWARE=1
-# A terminal of 100 x 32 cells, no padding, so the terminal area is the window.
+# A terminal of 160 x 50 cells, no padding, so the terminal area is the window.
 if start PortraitKitty kitty --config NONE -o linux_display_server=x11 -o window_padding_width=0 \
-     -o remember_window_size=no -o initial_window_width=100c -o initial_window_height=32c -o font_size=10 \
+     -o remember_window_size=no -o initial_window_width=160c -o initial_window_height=50c -o font_size=10 \
      -o background=#ffffff --title PortraitKitty sh -c "$run_portrait"; then
   # Whole cells only: the window may be a pixel wider.
   area=$(xdotool getwindowgeometry "$window" |
-    awk -F'[ x]+' '/Geometry/ { print int($3 / 100) * 100 "x" int($4 / 32) * 32 "+0+0" }')
+    awk -F'[ x]+' '/Geometry/ { print int($3 / 160) * 160 "x" int($4 / 50) * 50 "+0+0" }')
   see_exact opening "kitty shows the opening picture in kitty graphics"
   # No key repeats at all: a made-up release would come 750 ms after the
   # press and play the animation back while Space is still down.
@@ -129,7 +137,7 @@ xterm_area() {
   xdotool getwindowgeometry "$window" | awk -F'[ x]+' '/Geometry/ { print $3 - 4 "x" $4 - 4 "+2+2" }'
 }
 if start PortraitSixel xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
-     -geometry 120x40 -bg white -title PortraitSixel -e sh -c "$run_portrait"; then
+     -geometry 160x50 -bg white -title PortraitSixel -e sh -c "$run_portrait"; then
   area=$(xterm_area)
   # Sixel colours are percentages: up to 2 of 255 off.
   fuzz=1%
@@ -150,27 +158,44 @@ if start PortraitXterm xterm -geometry 160x50 -bg white -title PortraitXterm -e 
   # At 160 x 50 cells the picture takes 133 columns from the 14th.
   read -r cell_width cell_height < <(echo "$area" | awk -F'[x+]' '{ print int($1 / 160), int($2 / 50) }')
   crop="$((133 * cell_width))x$((50 * cell_height))+$((2 + 13 * cell_width))+2"
-  convert "$work/opening.png" -filter box -resize '133x50!' "$work/expected.png"
-  expected_warm=$(convert "$work/expected.png" -fx 'r > b + 0.03' -format '%[fx:mean]' info:)
-  # Prints the distance from the picture and the share of cells warm where
-  # the picture's are; true when close and two thirds as warm.
+  # Sets the distance from the picture NAME and the share of cells warm
+  # where the picture's are; true when close, nearer than to the other
+  # picture, and two thirds as warm.
+  rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/'; }
   cells_like_picture() {
+    local other=opening
+    [ "$1" = opening ] && other=frame3
+    convert "$work/$other.png" -filter box -resize '133x50!' "$work/other.png"
+    convert "$work/$1.png" -filter box -resize '133x50!' "$work/expected.png"
+    expected_warm=$(convert "$work/expected.png" -fx 'r > b + 0.03' -format '%[fx:mean]' info:)
     import -window "$window" "png:$work/shot.png" 2>/dev/null || return 1
     convert "$work/shot.png" -crop "$crop" +repage -filter box -resize '133x50!' "$work/seen.png" || return 1
-    error=$(compare -metric RMSE "$work/seen.png" "$work/expected.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+    error=$(rmse "$work/seen.png" "$work/expected.png")
+    other_error=$(rmse "$work/seen.png" "$work/other.png")
     shown_warm=$(convert "$work/seen.png" "$work/expected.png" -fx 'v.r > v.b + 0.03 ? (u.r > u.b ? 1 : 0) : 0' \
       -format '%[fx:mean]' info:)
-    awk -v e="$error" -v w="$shown_warm" -v x="$expected_warm" 'BEGIN { exit !(e < 0.1 && w * 3 >= x * 2) }'
+    awk -v e="$error" -v o="$other_error" -v w="$shown_warm" -v x="$expected_warm" \
+      'BEGIN { exit !(e < 0.1 && e < o && w * 3 >= x * 2) }'
   }
-  good=no error=unknown shown_warm=unknown
-  for _ in $(seq 80); do
-    cells_like_picture && { good=yes; break; }
-    sleep 0.1
-  done
-  [ "$good" = yes ] &&
-    pass "plain xterm shows the picture in cells, sepia (RMSE $error; cells warm $shown_warm of $expected_warm)" ||
-    { cp "$work/shot.png" "${E2E_KEEP:-/tmp}/portrait-terminal-cells-seen.png" 2>/dev/null
-      fail "plain xterm: cells not like the picture (RMSE $error; cells warm $shown_warm of $expected_warm)"; }
+  # see_cells NAME WHAT: waits up to 8 s for cells like the picture NAME.
+  see_cells() {
+    local good=no
+    error=unknown shown_warm=unknown expected_warm=unknown
+    for _ in $(seq 80); do
+      cells_like_picture "$1" && { good=yes; break; }
+      sleep 0.1
+    done
+    [ "$good" = yes ] && pass "$2, sepia (RMSE $error; cells warm $shown_warm of $expected_warm)" ||
+      { cp "$work/shot.png" "${E2E_KEEP:-/tmp}/portrait-terminal-cells-$1-seen.png" 2>/dev/null
+        fail "$2 not seen (RMSE $error; cells warm $shown_warm of $expected_warm)"; }
+  }
+  see_cells opening "plain xterm shows the opening picture in cells"
+  # Held by the X server's key repeats; let go, the repeats stop and the
+  # release is made up.
+  xdotool keydown --window "$window" space
+  see_cells frame3 "plain xterm shows frame 3 while Space is held"
+  xdotool keyup --window "$window" space
+  see_cells opening "plain xterm plays back to the opening picture"
   stop "plain xterm"
 fi
 
