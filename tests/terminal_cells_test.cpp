@@ -8,6 +8,7 @@
 #include "picture_file.h"
 #include "platform/terminal/cell_layout.h"
 #include "platform/terminal/cell_screen.h"
+#include "platform/terminal/picture_area.h"
 #include "platform/terminal/symbol_canvas.h"
 #include "platform/terminal/terminal_colour.h"
 #include "platform/terminal/utf8.h"
@@ -164,6 +165,42 @@ TEST(SymbolCanvas, FinerSymbolsOnlyWhereACellCoversSeveralPixels) {
                      cell.symbol != U'\u2588';
         }
         EXPECT_EQ(other == 0, c.onlyHalfBlocks) << c.columns << "x" << c.rows << ": " << other << " finer symbols";
+    }
+}
+
+// Only the cells under a change are drawn again, and in 24-bit they come out
+// as in a drawing of the whole picture; with dithering the cells around
+// them stay as they were.
+TEST(SymbolCanvas, RedrawsTheCellsUnderAChangeAsInTheWhole) {
+    const auto opening = ReadPicture(PORTRAIT_SOURCE_DIR "/docs/opening.png");
+    const auto frame3 = ReadPicture(PORTRAIT_SOURCE_DIR "/docs/frame3.png");
+    ASSERT_TRUE(opening && frame3);
+    for (const TerminalSize size : {TerminalSize{80, 24}, TerminalSize{160, 50}}) {
+        const CellLayout layout = FitPicture(size, AspectChoice::Monitor);
+        const PixelRect change = CellsUnder(ChangedArea(*opening, *frame3), layout.columns, layout.rows);
+        ASSERT_FALSE(change.Empty());
+        for (const ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Table256}) {
+            SymbolCanvas canvas(layout.columns, layout.rows, depth);
+            const CellPicture before = canvas.Draw(*opening);
+            const CellPicture& after = canvas.Draw(*frame3, change);
+            const CellPicture whole = SymbolCanvas(layout.columns, layout.rows, depth).Draw(*frame3);
+            int differing = 0;
+            for (int row = 0; row < layout.rows; ++row) {
+                for (int column = 0; column < layout.columns; ++column) {
+                    const bool inside = column >= change.x && column < change.x + change.width && row >= change.y &&
+                                        row < change.y + change.height;
+                    if (depth == ColourDepth::TrueColour) {
+                        ASSERT_EQ(after.At(column, row), whole.At(column, row)) << column << "," << row;
+                    } else if (!inside) {
+                        ASSERT_EQ(after.At(column, row), before.At(column, row)) << column << "," << row;
+                    }
+                    differing += !(whole.At(column, row) == before.At(column, row));
+                }
+            }
+            if (depth == ColourDepth::TrueColour) {
+                EXPECT_GT(differing, 0) << "frame 3 differs from the opening picture";
+            }
+        }
     }
 }
 
