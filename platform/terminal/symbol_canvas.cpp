@@ -44,6 +44,10 @@ SymbolCanvas::SymbolCanvas(int columns, int rows, ColourDepth depth)
         chafa_canvas_config_set_color_space(config, CHAFA_COLOR_SPACE_DIN99D);
         chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_DIFFUSION);
     }
+    // Chafa's preprocessing brightens and saturates what it is given as a
+    // whole: the dark 16-colour portrait turned bright red and yellow, and a
+    // rectangle drawn alone would be treated unlike the whole.
+    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
     chafa_canvas_config_set_bg_color(config, 0x000000);
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
     chafa_symbol_map_add_by_tags(
