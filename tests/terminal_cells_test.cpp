@@ -15,6 +15,10 @@
 
 namespace {
 
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+};
+
 std::unique_ptr<Picture> Filled(Rgb colour) {
     auto picture = std::make_unique<Picture>();
     for (int i = 0; i < PictureWidth * PictureHeight; ++i) {
@@ -50,6 +54,19 @@ ScreenColour Shown(ColourKey key, ColourDepth depth) {
     return depth == ColourDepth::TrueColour
                ? ScreenColour{true, false, std::uint8_t(key >> 16), std::uint8_t(key >> 8), std::uint8_t(key)}
                : ScreenColour{true, true, std::uint8_t(key), 0, 0};
+}
+
+// What a 256-table entry looks like in xterm's default table (16-255: the
+// 6 x 6 x 6 cube, then 24 greys).
+Rgb TableEntryColour(std::uint8_t entry) {
+    constexpr int CubeLevels[6] = {0, 95, 135, 175, 215, 255};
+    if (entry >= 232) {
+        const auto level = std::uint8_t(8 + 10 * (entry - 232));
+        return {level, level, level};
+    }
+    const int cube = entry - 16;
+    return {std::uint8_t(CubeLevels[cube / 36]), std::uint8_t(CubeLevels[cube / 6 % 6]),
+            std::uint8_t(CubeLevels[cube % 6])};
 }
 
 Rgb AsRgb(ColourKey key, ColourDepth depth) {

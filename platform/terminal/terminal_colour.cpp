@@ -2,21 +2,9 @@
 
 namespace {
 
-constexpr int CubeLevels[6] = {0, 95, 135, 175, 215, 255};
 constexpr int FirstCubeEntry = 16;
-constexpr int FirstGreyEntry = 232;
 
 }  // namespace
-
-Rgb TableEntryColour(std::uint8_t entry) {
-    if (entry >= FirstGreyEntry) {
-        const auto level = static_cast<std::uint8_t>(8 + 10 * (entry - FirstGreyEntry));
-        return {level, level, level};
-    }
-    const int cube = entry - FirstCubeEntry;
-    return {static_cast<std::uint8_t>(CubeLevels[cube / 36]), static_cast<std::uint8_t>(CubeLevels[cube / 6 % 6]),
-            static_cast<std::uint8_t>(CubeLevels[cube % 6])};
-}
 
 ColourKey Black(ColourDepth depth) { return depth == ColourDepth::Table256 ? FirstCubeEntry : 0; }
 

@@ -6,11 +6,6 @@
 #include <cstdint>
 #include <string>
 
-struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
 enum class ColourDepth : std::uint8_t { TrueColour, Table256, Table16 };
 
 // A colour as the terminal is told it: packed 0xRRGGBB in 24-bit, else the
@@ -21,6 +16,3 @@ using ColourKey = std::uint32_t;
 void AppendColourParameters(std::string& out, ColourKey key, ColourDepth depth, bool background);
 // Black, in every depth: the margins, whatever the terminal's own background.
 ColourKey Black(ColourDepth depth);
-
-// What a 256-table entry looks like in xterm's default table (entries 16-255).
-Rgb TableEntryColour(std::uint8_t entry);
