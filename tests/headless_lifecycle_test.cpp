@@ -104,6 +104,7 @@ TEST(CommandLine, BadInputIsOneClearLineAndStatus2AndTheProgramDoesNotStart) {
          "portrait: --until needs a number of seconds from 0.000000001 to 9223372036 (the range of the virtual "
          "clock)\n"},
         {{"--keys", "x"}, nullptr, "portrait: --keys and --frames go with --headless\n"},
+        {{"--terminal", "--pixels", "iterm"}, nullptr, "portrait: --pixels takes kitty, sixel or symbols\n"},
         {{}, "0.5 tap Esc\n0.2 tap Enter\n", "line 2: time '0.2' goes back before the line above\n"},
         {{}, "0.5 tap Escape\n", "line 1: unknown key 'Escape'\n"},
     };
@@ -119,7 +120,7 @@ TEST(CommandLine, BadInputIsOneClearLineAndStatus2AndTheProgramDoesNotStart) {
 TEST(CommandLine, HelpListsEveryOption) {
     const PortraitRun run = RunPortrait({"--help"});
     EXPECT_EQ(run.status, 0);
-    for (const char* option : {"--window", "--terminal", "--headless", "--aspect", "--scale", "--keys", "--frames",
+    for (const char* option : {"--window", "--terminal", "--headless", "--aspect", "--pixels", "--scale", "--keys", "--frames",
                                "--trace", "--until", "--help"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }

@@ -44,7 +44,7 @@ const std::string ProtocolEsc = "\x1b[27u";
 const std::string LegacyAnswer = "\x1b[?62;22c";
 constexpr TerminalSize Size{160, 50};
 // The first picture is drawn on a cleared screen.
-const std::string FirstPicture = "\x1b[0m\x1b[2J\x1b[";
+const std::string FirstPicture = "\x1b[2J\x1b[";
 
 struct TracedKey {
     double seconds;
