@@ -281,6 +281,11 @@ ProcessChange AsFaultEnds(int signal) {
         return aborts ? KilledBy(SIGABRT) : Exit(1);
     }
 #endif
+#if defined(__SANITIZE_THREAD__)
+    if (signal == SIGSEGV) {
+        return Exit(66);  // ThreadSanitizer's own status for what it reports
+    }
+#endif
     return KilledBy(signal);
 }
 
