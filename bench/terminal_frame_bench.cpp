@@ -1,83 +1,128 @@
-// What one picture costs the terminal front end at 160 x 50 cells: scaling
-// to half-block cells, and the bytes for the first picture, for a change the
-// size of an animation frame, and for an unchanged refresh. The picture is a
-// textured stand-in, so every cell differs from its neighbours as in a
-// painted portrait.
+// What each picture costs the terminal front end, in every pixel mode, at
+// 80 x 24, 160 x 50 and 300 x 100 cells: the time to compose the bytes and
+// how many there are, for the opening picture on a fresh screen and for
+// each of the animation's three frames after the one before. The pictures
+// are the program's own, from a headless run. The graphics modes take a
+// cell of 10 x 20 pixels.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <set>
 
+#include "bench/child_process.h"
 #include "platform/terminal/cell_layout.h"
-#include "platform/terminal/cell_screen.h"
-#include "platform/terminal/half_block_cells.h"
+#include "platform/terminal/graphics_screen.h"
+#include "platform/terminal/pixel_layout.h"
+#include "platform/terminal/symbol_screen.h"
+#include "tests/picture_file.h"
 
 namespace {
 
-constexpr TerminalSize Size{160, 50};
+constexpr TerminalSize Sizes[] = {{80, 24}, {160, 50}, {300, 100}};
+constexpr CellPixels Cell{10, 20};
 
-std::unique_ptr<Picture> Textured(int seed) {
-    auto picture = std::make_unique<Picture>();
-    for (int y = 0; y < PictureHeight; ++y) {
-        for (int x = 0; x < PictureWidth; ++x) {
-            const double shade = 128 + 100 * std::sin(x / 7.0 + seed) * std::cos(y / 9.0);
-            std::uint8_t* pixel = &picture->rgb.data()[3 * (y * PictureWidth + x)];
-            pixel[0] = static_cast<std::uint8_t>(shade);
-            pixel[1] = static_cast<std::uint8_t>(shade * 0.8);
-            pixel[2] = static_cast<std::uint8_t>(shade * 0.6);
+// The opening picture, then frames 1, 2 and 3 of the animation.
+const std::array<std::unique_ptr<Picture>, 4>& Pictures() {
+    static const std::array<std::unique_ptr<Picture>, 4> pictures = [] {
+        std::array<std::unique_ptr<Picture>, 4> read;
+        char name[] = "/tmp/portrait-terminal-bench-XXXXXX";
+        const std::filesystem::path folder = ::mkdtemp(name);
+        const std::filesystem::path keys = folder / "keys";
+        std::system(("printf '1 down Space\\n2 up Space\\n' > " + keys.string()).c_str());
+        ChildProcess run({PORTRAIT_BINARY, "--headless", "--keys", keys.string(), "--frames",
+                          (folder / "frames").string(), "--until", "1.5"});
+        run.Wait();
+        // In order: the black screen the mode set leaves, the opening
+        // picture, frames 1 to 3.
+        std::set<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "frames")) {
+            files.insert(entry.path());
         }
-    }
-    return picture;
-}
-
-// The animation's frames cover 112 x 69 pixels at (88, 113).
-std::unique_ptr<Picture> WithFrame(const Picture& base, int seed) {
-    auto picture = std::make_unique<Picture>(base);
-    const auto frame = Textured(seed);
-    for (int y = 113; y < 182; ++y) {
-        for (int x = 88; x < 200; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                picture->rgb.data()[3 * (y * PictureWidth + x) + c] = frame->rgb.data()[3 * (y * PictureWidth + x) + c];
-            }
+        auto file = files.begin();
+        for (std::size_t i = 0; file != files.end() && ++file != files.end() && i < read.size(); ++i) {
+            read[i] = ReadPicture(file->string());
         }
-    }
-    return picture;
+        std::filesystem::remove_all(folder);
+        return read;
+    }();
+    return pictures;
 }
 
-void RenderCells(benchmark::State& state) {
-    const auto picture = Textured(0);
-    const CellLayout layout = FitPicture(Size, AspectChoice::Monitor);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(RenderHalfBlocks(*picture, layout.columns, layout.rows));
-    }
-}
-BENCHMARK(RenderCells);
+enum Mode { Symbols24Bit, Symbols256, Symbols16, Kitty, Sixel };
 
-// Arguments: colour depth (0 24-bit, 1 256 colours), then what is drawn
-// (0 the first picture, 1 an animation frame over it, 2 the same again).
-void Update(benchmark::State& state) {
-    const auto depth = state.range(0) == 0 ? ColourDepth::TrueColour : ColourDepth::Table256;
-    const CellLayout layout = FitPicture(Size, AspectChoice::Monitor);
-    const auto opening = Textured(0);
-    const auto frame = WithFrame(*opening, 3);
-    const CellPicture openingCells = RenderHalfBlocks(*opening, layout.columns, layout.rows);
-    const CellPicture frameCells = RenderHalfBlocks(*frame, layout.columns, layout.rows);
+// Brings a screen to a picture; the bytes it sends.
+class Screen {
+public:
+    Screen(Mode mode, TerminalSize size)
+        : mode_(mode),
+          cells_(FitPicture(size, AspectChoice::Monitor)),
+          pixels_(FitPixels(size, Cell)),
+          symbols_(mode == Symbols24Bit ? ColourDepth::TrueColour
+                   : mode == Symbols256 ? ColourDepth::Table256
+                                        : ColourDepth::Table16),
+          graphics_(mode == Kitty ? PixelMode::KittyGraphics : PixelMode::Sixels) {}
+
+    std::string Show(const Picture& picture) {
+        return mode_ == Kitty || mode_ == Sixel ? graphics_.Update(picture, pixels_) : symbols_.Update(picture, cells_);
+    }
+
+private:
+    Mode mode_;
+    CellLayout cells_;
+    PixelLayout pixels_;
+    SymbolScreen symbols_;
+    GraphicsScreen graphics_;
+};
+
+// Arguments: the mode, the size (index into Sizes), the picture (0 the
+// opening, 1-3 the animation's frame, drawn over the one before).
+void Compose(benchmark::State& state) {
+    const auto mode = static_cast<Mode>(state.range(0));
+    const TerminalSize size = Sizes[state.range(1)];
+    const auto step = static_cast<std::size_t>(state.range(2));
+    const auto& pictures = Pictures();
+    if (!pictures[step] || (step > 0 && !pictures[step - 1])) {
+        state.SkipWithError("the headless run gave no pictures");
+        return;
+    }
     std::size_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        CellScreen screen(depth);
-        if (state.range(1) >= 1) {
-            screen.Update(openingCells, layout);
-        }
-        if (state.range(1) == 2) {
-            screen.Update(frameCells, layout);
+        auto screen = std::make_unique<Screen>(mode, size);
+        if (step > 0) {
+            screen->Show(*pictures[step - 1]);
         }
         state.ResumeTiming();
-        bytes = screen.Update(state.range(1) == 0 ? openingCells : frameCells, layout).size();
+        bytes = screen->Show(*pictures[step]).size();
+        benchmark::DoNotOptimize(bytes);
+        state.PauseTiming();
+        screen.reset();
+        state.ResumeTiming();
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(Update)->ArgsProduct({{0, 1}, {0, 1, 2}});
+BENCHMARK(Compose)
+    ->ArgNames({"mode", "size", "picture"})
+    ->ArgsProduct({{Symbols24Bit, Symbols256, Symbols16, Kitty, Sixel}, {0, 1, 2}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same picture again: what a refresh with nothing new costs.
+void Unchanged(benchmark::State& state) {
+    const auto mode = static_cast<Mode>(state.range(0));
+    Screen screen(mode, Sizes[1]);
+    if (!Pictures()[0]) {
+        state.SkipWithError("the headless run gave no pictures");
+        return;
+    }
+    screen.Show(*Pictures()[0]);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(screen.Show(*Pictures()[0]));
+    }
+}
+BENCHMARK(Unchanged)->ArgName("mode")->DenseRange(Symbols24Bit, Sixel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -47,6 +47,9 @@ const char* UsageText() {
            "  --headless           no display: run on a virtual clock and record\n"
            "  --aspect monitor|square\n"
            "                       pixel shape: as on a 4:3 VGA monitor (default) or square\n"
+           "  --pixels kitty|sixel|symbols\n"
+           "                       terminal: kitty graphics, sixels or character cells\n"
+           "                       (default: what the terminal says it can show)\n"
            "  --scale N            window: starting size, N times 320 pixels wide (1-16)\n"
            "  --integer-scale      window: each picture pixel a whole number of screen pixels\n"
            "  --keys FILE          headless: key script, one '<seconds> <down|up|tap> <key>'\n"
@@ -124,6 +127,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             options.console = true;
         } else if (arg == "--integer-scale") {
             options.integerScale = true;
+        } else if (arg == "--pixels") {
+            if (!value(text) || (text != "kitty" && text != "sixel" && text != "symbols")) {
+                return Refused("--pixels takes kitty, sixel or symbols");
+            }
+            options.pixels = text == "kitty" ? PixelChoice::Kitty : text == "sixel" ? PixelChoice::Sixel : PixelChoice::Symbols;
         } else if (arg == "--scale") {
             if (!value(text) || !ParseScale(text, options.scale)) {
                 return Refused("--scale takes a whole number from 1 to 16");

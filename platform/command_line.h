@@ -6,6 +6,7 @@
 
 enum class FrontEndChoice { Automatic, Window, Terminal, Headless };
 enum class AspectChoice { Monitor, Square };
+enum class PixelChoice { Automatic, Kitty, Sixel, Symbols };
 
 struct CommandLine {
     FrontEndChoice frontEnd = FrontEndChoice::Automatic;
@@ -15,6 +16,7 @@ struct CommandLine {
     bool console = false;    // headless: standard output to the text screen
     double untilSeconds = 60;
     AspectChoice aspect = AspectChoice::Monitor;
+    PixelChoice pixels = PixelChoice::Automatic;  // terminal: how the picture is drawn
     int scale = 0;  // window: starting size, 0 = a size that fits the desktop
     bool integerScale = false;  // window: whole screen pixels per picture pixel
     bool help = false;

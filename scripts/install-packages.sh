@@ -6,11 +6,14 @@ packages=(
   cmake g++ make pkg-config          # the build
   libpng-dev libsdl2-dev libx11-dev  # images and the window
   libxfixes-dev                      # the window tests see the pointer
-  zlib1g-dev console-setup-linux     # the text screen's font and its converter
+  libchafa-dev zlib1g-dev            # the terminal: character cells, kitty graphics
+  console-setup-linux                # the text screen's font
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils # the window, tested in a virtual display
   openbox                            # and under a window manager there
   tmux                               # the terminal, tested in a pane
+  kitty xterm xfonts-base            # ... and in real terminals on the virtual display,
+  x11-xserver-utils                  # with the X server's key repeat turned off (xset)
   g++-multilib dosbox                # the DOS build and the emulator that checks it
   dpkg-dev desktop-file-utils        # the Debian package and its desktop entry
   groff-base man-db                  # the manual page, linted

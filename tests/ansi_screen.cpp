@@ -36,6 +36,11 @@ void AnsiScreen::Sgr(std::string_view parameters) {
             foreground_ = {};
         } else if (p[i] == 49) {
             background_ = {};
+        } else if ((p[i] >= 30 && p[i] <= 37) || (p[i] >= 90 && p[i] <= 97)) {
+            // The 16 basic colours, as table entries 0-15.
+            foreground_ = {true, true, static_cast<std::uint8_t>(p[i] % 10 + (p[i] >= 90 ? 8 : 0)), 0, 0};
+        } else if ((p[i] >= 40 && p[i] <= 47) || (p[i] >= 100 && p[i] <= 107)) {
+            background_ = {true, true, static_cast<std::uint8_t>(p[i] % 10 + (p[i] >= 100 ? 8 : 0)), 0, 0};
         } else if ((p[i] == 38 || p[i] == 48) && i + 1 < p.size()) {
             ScreenColour& target = p[i] == 38 ? foreground_ : background_;
             if (p[i + 1] == 2 && i + 4 < p.size()) {

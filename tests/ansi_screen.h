@@ -1,5 +1,6 @@
 // A small model of a terminal screen for tests: applies the bytes the
-// terminal front end writes (cursor positions, Cursor Forward, SGR colours,
+// terminal front end writes (cursor positions, Cursor Forward, SGR colours in
+// 24 bits, the 256 table and the 16 basic colours,
 // erase display, characters), or the lines tmux capture-pane -e prints, and
 // keeps each cell's character and colours.
 #pragma once

@@ -134,6 +134,7 @@ TEST(CommandLine, BadInputIsOneClearLineAndStatus2AndTheProgramDoesNotStart) {
          "clock)\n"},
         {{"--keys", "x"}, nullptr, "portrait: --keys, --frames and --console go with --headless\n"},
         {{"--window", "--console"}, nullptr, "portrait: --keys, --frames and --console go with --headless\n"},
+        {{"--terminal", "--pixels", "iterm"}, nullptr, "portrait: --pixels takes kitty, sixel or symbols\n"},
         {{}, "0.5 tap Esc\n0.2 tap Enter\n", "line 2: time '0.2' goes back before the line above\n"},
         {{}, "0.5 tap Escape\n", "line 1: unknown key 'Escape'\n"},
     };
@@ -149,7 +150,7 @@ TEST(CommandLine, BadInputIsOneClearLineAndStatus2AndTheProgramDoesNotStart) {
 TEST(CommandLine, HelpListsEveryOption) {
     const PortraitRun run = RunPortrait({"--help"});
     EXPECT_EQ(run.status, 0);
-    for (const char* option : {"--window", "--terminal", "--headless", "--aspect", "--scale", "--keys", "--frames",
+    for (const char* option : {"--window", "--terminal", "--headless", "--aspect", "--pixels", "--scale", "--keys", "--frames",
                                "--console", "--trace", "--until", "--help"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }

@@ -1,14 +1,17 @@
-// The picture in character cells: layout, area filter, colours, and the
-// bytes that bring the terminal from one picture to the next.
+// The picture in character cells: layout, chafa's symbols and colours, and
+// the bytes that bring the terminal from one picture to the next.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "ansi_screen.h"
+#include "picture_file.h"
 #include "platform/terminal/cell_layout.h"
 #include "platform/terminal/cell_screen.h"
-#include "platform/terminal/half_block_cells.h"
+#include "platform/terminal/picture_area.h"
+#include "platform/terminal/symbol_canvas.h"
 #include "platform/terminal/terminal_colour.h"
+#include "platform/terminal/utf8.h"
 
 // Names the depth in test names and failure messages; beside ColourDepth, in
 // the global namespace, so that GoogleTest finds it.
@@ -18,33 +21,86 @@ static void PrintTo(ColourDepth depth, std::ostream* out) {
 
 namespace {
 
-std::unique_ptr<Picture> Filled(Rgb colour, int width = PictureWidth, int height = PictureHeight) {
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+};
+
+std::unique_ptr<Picture> Filled(Rgb colour) {
     auto picture = std::make_unique<Picture>();
-    SetPictureSize(*picture, width, height);
-    for (int i = 0; i < width * height; ++i) {
-        picture->rgb.data()[3 * i] = colour.r;
-        picture->rgb.data()[3 * i + 1] = colour.g;
-        picture->rgb.data()[3 * i + 2] = colour.b;
+    for (int i = 0; i < PictureWidth * PictureHeight; ++i) {
+        picture->rgb[3 * i] = colour.r;
+        picture->rgb[3 * i + 1] = colour.g;
+        picture->rgb[3 * i + 2] = colour.b;
     }
     return picture;
 }
 
 void SetPixel(Picture& picture, int x, int y, Rgb colour) {
-    std::uint8_t* pixel = &picture.rgb.data()[3 * (y * picture.width + x)];
+    std::uint8_t* pixel = &picture.rgb[3 * (y * PictureWidth + x)];
     pixel[0] = colour.r;
     pixel[1] = colour.g;
     pixel[2] = colour.b;
 }
 
-int Count(const std::string& text, const std::string& what) {
+// Characters written: everything outside escape sequences, one per UTF-8
+// lead byte.
+int Symbols(const std::string& bytes) {
     int count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) {
-        ++count;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\x1B') {
+            i = bytes.find_first_of("mHCJ", i);
+        } else if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) {
+            ++count;
+        }
     }
     return count;
 }
 
-const std::string HalfBlock = "\xE2\x96\x80";
+ScreenColour Shown(ColourKey key, ColourDepth depth) {
+    return depth == ColourDepth::TrueColour
+               ? ScreenColour{true, false, std::uint8_t(key >> 16), std::uint8_t(key >> 8), std::uint8_t(key)}
+               : ScreenColour{true, true, std::uint8_t(key), 0, 0};
+}
+
+// What a 256-table entry looks like in xterm's default table (16-255: the
+// 6 x 6 x 6 cube, then 24 greys).
+Rgb TableEntryColour(std::uint8_t entry) {
+    constexpr int CubeLevels[6] = {0, 95, 135, 175, 215, 255};
+    if (entry >= 232) {
+        const auto level = std::uint8_t(8 + 10 * (entry - 232));
+        return {level, level, level};
+    }
+    const int cube = entry - 16;
+    return {std::uint8_t(CubeLevels[cube / 36]), std::uint8_t(CubeLevels[cube / 6 % 6]),
+            std::uint8_t(CubeLevels[cube % 6])};
+}
+
+Rgb AsRgb(ColourKey key, ColourDepth depth) {
+    return depth == ColourDepth::TrueColour ? Rgb{std::uint8_t(key >> 16), std::uint8_t(key >> 8), std::uint8_t(key)}
+                                            : TableEntryColour(std::uint8_t(key));
+}
+
+// How much of a cell the block symbols chafa draws with cover.
+double Coverage(char32_t symbol) {
+    switch (symbol) {
+        case U' ':
+            return 0;
+        case U'\u2588':
+            return 1;
+        case U'\u2596': case U'\u2597': case U'\u2598': case U'\u259D':
+            return 0.25;
+        case U'\u2599': case U'\u259B': case U'\u259C': case U'\u259F':
+            return 0.75;
+        default:  // halves, and the two diagonal pairs of quadrants
+            return 0.5;
+    }
+}
+
+std::string DepthName(const ::testing::TestParamInfo<ColourDepth>& info) {
+    return info.param == ColourDepth::TrueColour ? "TrueColour"
+           : info.param == ColourDepth::Table256 ? "Table256"
+                                                 : "Table16";
+}
 
 TEST(FitPicture, KeepsTheShapeAndCentres) {
     struct Case {
@@ -70,89 +126,131 @@ TEST(FitPicture, KeepsTheShapeAndCentres) {
     }
 }
 
-TEST(RenderHalfBlocks, UpperAndLowerHalvesAreTheirOwnRows) {
-    auto picture = Filled({0, 0, 255});
-    for (int x = 0; x < PictureWidth; ++x) {
-        SetPixel(*picture, x, 0, {255, 0, 0});
-    }
-    // 200 picture rows onto 100 cells: one row per half.
-    const CellPicture cells = RenderHalfBlocks(*picture, 160, 100);
-    EXPECT_EQ(cells.At(5, 0).upper, (Rgb{255, 0, 0}));
-    EXPECT_EQ(cells.At(5, 0).lower, (Rgb{0, 0, 255}));
-    EXPECT_EQ(cells.At(5, 1).upper, (Rgb{0, 0, 255}));
-}
+// The committed opening picture at 160 x 50 cells: where the picture is
+// warm (red above blue), the cells must be too, in every depth; in the 256
+// table the nearest entry by RGB distance is a grey for most sepia tones.
+class SepiaCells : public ::testing::TestWithParam<ColourDepth> {};
 
-// Text mode's 720 x 400 picture fills the same cells as the 320 x 200 one.
-TEST(RenderHalfBlocks, ScaleAPictureOfAnySizeIntoTheCells) {
-    auto picture = Filled({0, 0, 0}, 720, 400);
-    for (int x = 360; x < 720; ++x) {
-        SetPixel(*picture, x, 399, {0, 0, 250});
-        SetPixel(*picture, x, 398, {0, 0, 250});
-    }
-    // 720 x 400 onto 90 x 50 cells: 8 x 4 pixels a half.
-    const CellPicture cells = RenderHalfBlocks(*picture, 90, 50);
-    EXPECT_EQ(cells.At(89, 49).lower, (Rgb{0, 0, 125}));
-    EXPECT_EQ(cells.At(89, 49).upper, (Rgb{0, 0, 0}));
-    EXPECT_EQ(cells.At(44, 49).lower, (Rgb{0, 0, 0}));
-    EXPECT_EQ(cells.At(45, 49).lower, (Rgb{0, 0, 125}));
-}
-
-// An area filter weighs each pixel by how much of the cell it covers: a
-// one-pixel line fades but stays, and an even field keeps its colour.
-TEST(RenderHalfBlocks, AveragesTheAreaUnderEachHalf) {
-    auto picture = Filled({0, 0, 0});
-    for (int y = 0; y < PictureHeight; ++y) {
-        SetPixel(*picture, 0, y, {240, 240, 240});
-    }
-    // 320 pixels onto 133 columns: 2.406 pixels a column.
-    const CellPicture cells = RenderHalfBlocks(*picture, 133, 50);
-    EXPECT_EQ(cells.At(0, 10).upper.r, 100);  // 240 / 2.406, rounded
-    EXPECT_EQ(cells.At(1, 10).upper.r, 0);
-
-    const CellPicture even = RenderHalfBlocks(*Filled({10, 120, 250}), 133, 50);
-    for (const HalfBlockCell& cell : even.cells) {
-        ASSERT_EQ(cell.upper, (Rgb{10, 120, 250}));
-        ASSERT_EQ(cell.lower, (Rgb{10, 120, 250}));
-    }
-}
-
-TEST(TerminalColour, NearestEntryOfThe256Table) {
-    struct Case {
-        Rgb colour;
-        int entry;
-    };
-    const Case cases[] = {
-        {{0, 0, 0}, 16},        {{255, 255, 255}, 231}, {{255, 0, 0}, 196},
-        {{95, 135, 175}, 67},   {{128, 128, 128}, 244}, {{100, 101, 99}, 241},
-        {{120, 90, 60}, 95},  // a sepia tone: cube entry 95 is (135, 95, 95)
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(NearestTableEntry(c.colour), c.entry) << int(c.colour.r) << "," << int(c.colour.g);
-    }
-    // No colour is closer to another entry than to the one chosen.
-    for (int r = 0; r < 256; r += 17) {
-        for (int g = 0; g < 256; g += 17) {
-            for (int b = 0; b < 256; b += 17) {
-                const Rgb colour{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)};
-                const Rgb chosen = TableEntryColour(NearestTableEntry(colour));
-                auto distance = [&](Rgb other) {
-                    return (other.r - r) * (other.r - r) + (other.g - g) * (other.g - g) +
-                           (other.b - b) * (other.b - b);
-                };
-                for (int entry = 16; entry < 256; ++entry) {
-                    ASSERT_LE(distance(chosen), distance(TableEntryColour(std::uint8_t(entry))))
-                        << r << "," << g << "," << b << " vs " << entry;
+TEST_P(SepiaCells, StayWarmWhereThePictureIsWarm) {
+    const auto picture = ReadPicture(PORTRAIT_SOURCE_DIR "/docs/opening.png");
+    ASSERT_TRUE(picture);
+    const CellLayout layout = FitPicture({160, 50}, AspectChoice::Monitor);
+    const CellPicture cells = SymbolCanvas(layout.columns, layout.rows, GetParam()).Draw(*picture);
+    int warm = 0, shownWarm = 0;
+    for (int row = 0; row < layout.rows; ++row) {
+        for (int column = 0; column < layout.columns; ++column) {
+            // The mean of the picture under the cell.
+            long sum[3] = {0, 0, 0};
+            int count = 0;
+            for (int y = row * PictureHeight / layout.rows; y < (row + 1) * PictureHeight / layout.rows; ++y) {
+                for (int x = column * PictureWidth / layout.columns; x < (column + 1) * PictureWidth / layout.columns;
+                     ++x) {
+                    for (int c = 0; c < 3; ++c) {
+                        sum[c] += picture->rgb[3 * (y * PictureWidth + x) + c];
+                    }
+                    ++count;
                 }
+            }
+            if (sum[0] - sum[2] < 8L * count) {
+                continue;  // near grey or cool: nothing to keep
+            }
+            ++warm;
+            // The cell as seen from afar: its two colours mixed by how much
+            // of it the symbol covers.
+            const SymbolCell& cell = cells.At(column, row);
+            const Rgb foreground = AsRgb(cell.foreground, GetParam());
+            const Rgb background = AsRgb(cell.background, GetParam());
+            const double covered = Coverage(cell.symbol);
+            shownWarm += covered * foreground.r + (1 - covered) * background.r >
+                         covered * foreground.b + (1 - covered) * background.b;
+        }
+    }
+    ASSERT_GT(warm, layout.columns * layout.rows / 2) << "the picture is mostly sepia";
+    EXPECT_GE(shownWarm * 3, warm * 2) << shownWarm << " of " << warm << " warm cells shown warm";
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, SepiaCells, ::testing::Values(ColourDepth::TrueColour, ColourDepth::Table256),
+                         DepthName);
+
+// Half blocks once every pixel has a half cell of its own; finer blocks while
+// a cell covers several pixels, so they show more of it.
+TEST(SymbolCanvas, FinerSymbolsOnlyWhereACellCoversSeveralPixels) {
+    const auto picture = ReadPicture(PORTRAIT_SOURCE_DIR "/docs/opening.png");
+    ASSERT_TRUE(picture);
+    struct Case {
+        int columns, rows;
+        bool onlyHalfBlocks;
+    };
+    for (const Case c : {Case{320, 100, true}, Case{133, 50, false}, Case{64, 24, false}}) {
+        const CellPicture cells = SymbolCanvas(c.columns, c.rows, ColourDepth::TrueColour).Draw(*picture);
+        int other = 0;
+        for (const SymbolCell& cell : cells.cells) {
+            other += cell.symbol != U' ' && cell.symbol != U'\u2580' && cell.symbol != U'\u2584' &&
+                     cell.symbol != U'\u2588';
+        }
+        EXPECT_EQ(other == 0, c.onlyHalfBlocks) << c.columns << "x" << c.rows << ": " << other << " finer symbols";
+    }
+}
+
+// Text mode's 720 x 400 picture fills the same cells as the 320 x 200 one,
+// and a change of size redraws them all.
+TEST(SymbolCanvas, DrawsAPictureOfAnySizeIntoTheCells) {
+    Picture text;
+    SetPictureSize(text, 720, 400);
+    for (int y = 0; y < 400; ++y) {
+        std::fill_n(&text.rgb[static_cast<std::size_t>(3 * (y * 720 + 360))], 3 * 360, std::uint8_t{255});
+    }
+    SymbolCanvas canvas(80, 30, ColourDepth::TrueColour);
+    canvas.Draw(*Filled({0, 0, 0}));
+    const Picture graphics;
+    EXPECT_EQ(ChangedArea(graphics, text), (PixelRect{0, 0, 720, 400}));
+    const CellPicture& cells = canvas.Draw(text, CellsUnder(text, ChangedArea(graphics, text), 80, 30));
+    // A cell of one colour: a space on it, or a full block of it.
+    auto colour = [&cells](int column, int row) {
+        const SymbolCell& cell = cells.At(column, row);
+        return cell.symbol == U'\u2588' ? cell.foreground : cell.background;
+    };
+    for (int row = 0; row < 30; ++row) {
+        EXPECT_EQ(colour(20, row), 0x000000u) << row;
+        EXPECT_EQ(colour(60, row), 0xFFFFFFu) << row;
+        EXPECT_EQ(colour(79, row), 0xFFFFFFu) << row;
+    }
+}
+
+// Only the cells under a change are drawn again, and in 24-bit they come out
+// as in a drawing of the whole picture; with dithering the cells around
+// them stay as they were.
+TEST(SymbolCanvas, RedrawsTheCellsUnderAChangeAsInTheWhole) {
+    const auto opening = ReadPicture(PORTRAIT_SOURCE_DIR "/docs/opening.png");
+    const auto frame3 = ReadPicture(PORTRAIT_SOURCE_DIR "/docs/frame3.png");
+    ASSERT_TRUE(opening && frame3);
+    for (const TerminalSize size : {TerminalSize{80, 24}, TerminalSize{160, 50}}) {
+        const CellLayout layout = FitPicture(size, AspectChoice::Monitor);
+        const PixelRect change = CellsUnder(*frame3, ChangedArea(*opening, *frame3), layout.columns, layout.rows);
+        ASSERT_FALSE(change.Empty());
+        for (const ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Table256}) {
+            SymbolCanvas canvas(layout.columns, layout.rows, depth);
+            const CellPicture before = canvas.Draw(*opening);
+            const CellPicture& after = canvas.Draw(*frame3, change);
+            const CellPicture whole = SymbolCanvas(layout.columns, layout.rows, depth).Draw(*frame3);
+            int differing = 0;
+            for (int row = 0; row < layout.rows; ++row) {
+                for (int column = 0; column < layout.columns; ++column) {
+                    const bool inside = column >= change.x && column < change.x + change.width && row >= change.y &&
+                                        row < change.y + change.height;
+                    if (depth == ColourDepth::TrueColour) {
+                        ASSERT_EQ(after.At(column, row), whole.At(column, row)) << column << "," << row;
+                    } else if (!inside) {
+                        ASSERT_EQ(after.At(column, row), before.At(column, row)) << column << "," << row;
+                    }
+                    differing += !(whole.At(column, row) == before.At(column, row));
+                }
+            }
+            if (depth == ColourDepth::TrueColour) {
+                EXPECT_GT(differing, 0) << "frame 3 differs from the opening picture";
             }
         }
     }
-}
-
-TEST(TerminalColour, DepthFromColorterm) {
-    EXPECT_EQ(ColourDepthFromEnvironment("truecolor"), ColourDepth::TrueColour);
-    EXPECT_EQ(ColourDepthFromEnvironment("24bit"), ColourDepth::TrueColour);
-    EXPECT_EQ(ColourDepthFromEnvironment(nullptr), ColourDepth::Table256);
-    EXPECT_EQ(ColourDepthFromEnvironment("yes"), ColourDepth::Table256);
 }
 
 // Plays CellScreen's output into a model terminal and checks every cell.
@@ -161,23 +259,26 @@ protected:
     static constexpr TerminalSize Size{160, 50};
     const CellLayout layout = FitPicture(Size, AspectChoice::Monitor);
 
-    CellPicture Cells(const Picture& picture) const { return RenderHalfBlocks(picture, layout.columns, layout.rows); }
+    CellPicture Cells(const Picture& picture) const {
+        return SymbolCanvas(layout.columns, layout.rows, GetParam()).Draw(picture);
+    }
 
     void ExpectShows(const AnsiScreen& terminal, const CellPicture& cells) const {
         ASSERT_TRUE(terminal.Unknown().empty()) << terminal.Unknown().front();
         const ColourDepth depth = GetParam();
-        auto shown = [&](Rgb colour) {
-            const std::uint32_t key = ColourKey(colour, depth);
-            return depth == ColourDepth::TrueColour
-                       ? ScreenColour{true, false, std::uint8_t(key >> 16), std::uint8_t(key >> 8), std::uint8_t(key)}
-                       : ScreenColour{true, true, std::uint8_t(key), 0, 0};
-        };
-        for (int row = 0; row < layout.rows; ++row) {
-            for (int column = 0; column < layout.columns; ++column) {
-                const ScreenCell& cell = terminal.At(layout.left + column, layout.top + row);
-                ASSERT_EQ(cell.text, HalfBlock) << column << "," << row;
-                ASSERT_EQ(cell.foreground, shown(cells.At(column, row).upper)) << column << "," << row;
-                ASSERT_EQ(cell.background, shown(cells.At(column, row).lower)) << column << "," << row;
+        for (int row = 0; row < Size.rows; ++row) {
+            for (int column = 0; column < Size.columns; ++column) {
+                const ScreenCell& cell = terminal.At(column, row);
+                const int x = column - layout.left, y = row - layout.top;
+                if (x < 0 || x >= layout.columns || y < 0 || y >= layout.rows) {
+                    ASSERT_EQ(cell.text, " ") << column << "," << row;
+                    ASSERT_EQ(cell.background, Shown(Black(depth), depth)) << "margin " << column << "," << row;
+                    continue;
+                }
+                const SymbolCell& expected = cells.At(x, y);
+                ASSERT_EQ(cell.text, Utf8(expected.symbol)) << column << "," << row;
+                ASSERT_EQ(cell.foreground, Shown(expected.foreground, depth)) << column << "," << row;
+                ASSERT_EQ(cell.background, Shown(expected.background, depth)) << column << "," << row;
             }
         }
     }
@@ -193,9 +294,9 @@ TEST_P(CellScreenTest, DrawsEveryCellFirstThenOnlyWhatChanged) {
         }
     }
     const std::string first = screen.Update(Cells(*picture), layout);
-    EXPECT_EQ(Count(first, HalfBlock), layout.columns * layout.rows);
     terminal.Apply(first);
-    ExpectShows(terminal, Cells(*picture));
+    const CellPicture before = Cells(*picture);
+    ExpectShows(terminal, before);
 
     // The same picture again costs nothing.
     EXPECT_EQ(screen.Update(Cells(*picture), layout), "");
@@ -211,8 +312,12 @@ TEST_P(CellScreenTest, DrawsEveryCellFirstThenOnlyWhatChanged) {
     }
     const CellPicture changed = Cells(*picture);
     const std::string update = screen.Update(changed, layout);
-    EXPECT_GT(Count(update, HalfBlock), 0);
-    EXPECT_LE(Count(update, HalfBlock), 2 * 7 * 8);
+    int differing = 0;
+    for (std::size_t i = 0; i < changed.cells.size(); ++i) {
+        differing += !(changed.cells[i] == before.cells[i]);
+    }
+    EXPECT_GT(differing, 0);
+    EXPECT_EQ(Symbols(update), differing) << "only the cells that changed";
     EXPECT_EQ(update.find("\x1B[2J"), std::string::npos);
     terminal.Apply(update);
     ExpectShows(terminal, changed);
@@ -224,17 +329,18 @@ TEST_P(CellScreenTest, ForgetAndANewLayoutDrawEverythingAgain) {
     screen.Update(Cells(*picture), layout);
     screen.Forget();
     const std::string again = screen.Update(Cells(*picture), layout);
-    EXPECT_EQ(Count(again, HalfBlock), layout.columns * layout.rows);
+    EXPECT_EQ(Symbols(again), layout.columns * layout.rows);
 
     const CellLayout smaller = FitPicture({80, 24}, AspectChoice::Monitor);
     const std::string resized =
-        screen.Update(RenderHalfBlocks(*picture, smaller.columns, smaller.rows), smaller);
-    EXPECT_EQ(resized.rfind("\x1B[0m\x1B[2J", 0), 0u);
-    EXPECT_EQ(Count(resized, HalfBlock), smaller.columns * smaller.rows);
+        screen.Update(SymbolCanvas(smaller.columns, smaller.rows, GetParam()).Draw(*picture), smaller);
+    EXPECT_NE(resized.find("\x1B[2J"), std::string::npos);
+    EXPECT_EQ(Symbols(resized), smaller.columns * smaller.rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, CellScreenTest, ::testing::Values(ColourDepth::TrueColour, ColourDepth::Table256),
-                         [](const auto& param) { return ::testing::PrintToString(param.param); });
+INSTANTIATE_TEST_SUITE_P(Depths, CellScreenTest,
+                         ::testing::Values(ColourDepth::TrueColour, ColourDepth::Table256, ColourDepth::Table16),
+                         DepthName);
 
 TEST(CellScreen, TooSmallSaysTheSizeNeededWithinTheScreen) {
     CellScreen screen(ColourDepth::TrueColour);

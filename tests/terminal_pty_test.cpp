@@ -44,7 +44,7 @@ const std::string ProtocolEsc = "\x1b[27u";
 const std::string LegacyAnswer = "\x1b[?62;22c";
 constexpr TerminalSize Size{160, 50};
 // The first picture is drawn on a cleared screen.
-const std::string FirstPicture = "\x1b[0m\x1b[2J\x1b[";
+const std::string FirstPicture = "\x1b[2J\x1b[";
 
 struct TracedKey {
     double seconds;
@@ -279,6 +279,11 @@ ProcessChange AsFaultEnds(int signal) {
         const char* options = std::getenv("ASAN_OPTIONS");
         const bool aborts = options != nullptr && std::string(options).find("abort_on_error=1") != std::string::npos;
         return aborts ? KilledBy(SIGABRT) : Exit(1);
+    }
+#endif
+#if defined(__SANITIZE_THREAD__)
+    if (signal == SIGSEGV) {
+        return Exit(66);  // ThreadSanitizer's own status for what it reports
     }
 #endif
     return KilledBy(signal);

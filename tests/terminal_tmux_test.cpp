@@ -4,7 +4,6 @@
 // What the cells should show comes from the headless front end's frames, so
 // the checks hold for any artwork.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 
 #include <chrono>
@@ -16,9 +15,11 @@
 #include <thread>
 
 #include "ansi_screen.h"
+#include "picture_file.h"
 #include "platform/terminal/cell_layout.h"
-#include "platform/terminal/half_block_cells.h"
+#include "platform/terminal/symbol_canvas.h"
 #include "platform/terminal/terminal_colour.h"
+#include "platform/terminal/utf8.h"
 #include "run_portrait.h"
 #include "tmux_pane.h"
 
@@ -27,29 +28,12 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string Banner = "Portrait 1.0 - a sepia portrait in unchained VGA, 2026";
-const std::string HalfBlock = "\xE2\x96\x80";
 constexpr TerminalSize PaneSize{160, 50};
 
 // Refreshes at 70 Hz; the script below presses Space at 1 s and lets go at 2 s.
 constexpr std::int64_t OpeningRefresh = 69;
 constexpr std::int64_t HeldRefresh = 139;
 constexpr std::int64_t RestoredRefresh = 209;
-
-std::unique_ptr<Picture> ReadPicture(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    auto picture = std::make_unique<Picture>();
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        return nullptr;
-    }
-    image.format = PNG_FORMAT_RGB;
-    if (image.width != PictureWidth || image.height != PictureHeight ||
-        !png_image_finish_read(&image, nullptr, picture->rgb.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    return picture;
-}
 
 // The pictures the headless front end presents for the same keys, by the
 // refresh each first showed at.
@@ -83,35 +67,21 @@ const ExpectedPictures& Expected() {
     return expected;
 }
 
-ScreenColour Shown(Rgb colour, ColourDepth depth) {
-    const std::uint32_t key = ColourKey(colour, depth);
-    if (depth == ColourDepth::Table256) {
-        return {true, true, std::uint8_t(key), 0, 0};
+ScreenColour Shown(ColourKey key, ColourDepth depth) {
+    if (depth == ColourDepth::TrueColour) {
+        return {true, false, std::uint8_t(key >> 16), std::uint8_t(key >> 8), std::uint8_t(key)};
     }
-    return {true, false, colour.r, colour.g, colour.b};
+    return {true, true, std::uint8_t(key), 0, 0};
 }
 
-// The colour a cell's colour stands for, in RGB.
-Rgb AsRgb(const ScreenColour& colour) {
-    return colour.indexed ? TableEntryColour(colour.r) : Rgb{colour.r, colour.g, colour.b};
-}
-
-// Empty when every cell of the pane shows `picture` within `tolerance` per
-// colour channel and everything around it is blank; else what differs.
-std::string Mismatch(const std::string& capture, const Picture& picture, ColourDepth depth, int tolerance) {
+// Empty when every cell of the pane shows the cells chafa draws for
+// `picture` and everything around it is black; else what differs.
+std::string Mismatch(const std::string& capture, const Picture& picture, ColourDepth depth) {
     AnsiScreen pane(PaneSize.columns, PaneSize.rows);
     pane.ApplyCapture(capture);
     const CellLayout layout = FitPicture(PaneSize, AspectChoice::Monitor);
-    const CellPicture cells = RenderHalfBlocks(picture, layout.columns, layout.rows);
-    auto near = [&](const ScreenColour& shown, Rgb expected) {
-        if (!shown.set) {
-            return false;
-        }
-        const Rgb got = AsRgb(shown);
-        const Rgb want = AsRgb(Shown(expected, depth));
-        return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-               std::abs(got.b - want.b) <= tolerance;
-    };
+    const CellPicture cells = SymbolCanvas(layout.columns, layout.rows, depth).Draw(picture);
+    const ScreenColour black = Shown(Black(depth), depth);
     int wrong = 0;
     std::string first;
     for (int row = 0; row < PaneSize.rows; ++row) {
@@ -119,13 +89,19 @@ std::string Mismatch(const std::string& capture, const Picture& picture, ColourD
             const ScreenCell& cell = pane.At(column, row);
             const int x = column - layout.left, y = row - layout.top;
             const bool inside = x >= 0 && x < layout.columns && y >= 0 && y < layout.rows;
-            const bool good = inside ? cell.text == HalfBlock && near(cell.foreground, cells.At(x, y).upper) &&
-                                           near(cell.background, cells.At(x, y).lower)
-                                     : cell.text == " ";
+            const SymbolCell expected = inside ? cells.At(x, y) : SymbolCell{U' ', 0, Black(depth)};
+            // A space shows only its background, whatever the foreground;
+            // capture-pane leaves out the spaces that end a line.
+            const bool blank = expected.symbol == U' ' && expected.background == Black(depth) && cell.text == " " &&
+                               (cell.background == black || !cell.background.set);
+            const bool good = blank || (cell.text == Utf8(expected.symbol) &&
+                                        cell.background == Shown(expected.background, depth) &&
+                                        (expected.symbol == U' ' || cell.foreground == Shown(expected.foreground, depth)));
             if (!good && wrong++ == 0) {
                 first = "cell " + std::to_string(column) + "," + std::to_string(row) + " shows '" + cell.text +
-                        "' fg " + std::to_string(AsRgb(cell.foreground).r) + " bg " +
-                        std::to_string(AsRgb(cell.background).r);
+                        "' fg " + std::to_string(cell.foreground.r) + " bg " + std::to_string(cell.background.r) +
+                        ", not '" + Utf8(expected.symbol) + "' fg " + std::to_string(expected.foreground) + " bg " +
+                        std::to_string(expected.background);
             }
         }
     }
@@ -170,11 +146,10 @@ public:
     }
 
     // Waits until the pane shows `picture`; empty, or the last difference.
-    std::string WaitForPicture(const Picture& picture, ColourDepth depth, int tolerance,
+    std::string WaitForPicture(const Picture& picture, ColourDepth depth,
                                std::chrono::milliseconds limit = 5000ms) const {
         std::string mismatch;
-        WaitFor([&] { return (mismatch = Mismatch(pane_.Capture(true), picture, depth, tolerance)).empty(); },
-                limit);
+        WaitFor([&] { return (mismatch = Mismatch(pane_.Capture(true), picture, depth)).empty(); }, limit);
         return mismatch;
     }
 
@@ -214,7 +189,7 @@ TEST_F(TerminalInTmux, ShowsThePictureAnimatesWhileSpaceIsHeldAndExitsOnEsc) {
     PortraitInPane run(ColourDepth::TrueColour);
     ASSERT_TRUE(run.Pane().Started());
     run.Start();
-    ASSERT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour, 4), "");
+    ASSERT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour), "");
 
     // Holding Space in a terminal without release events: a press, then the
     // terminal's repeats (here every 40 ms) until the key is let go.
@@ -225,7 +200,7 @@ TEST_F(TerminalInTmux, ShowsThePictureAnimatesWhileSpaceIsHeldAndExitsOnEsc) {
         run.Pane().SendKeys("Space");
         std::this_thread::sleep_for(40ms);
         if (sent % 4 == 3) {
-            mismatch = Mismatch(run.Pane().Capture(true), held, ColourDepth::TrueColour, 4);
+            mismatch = Mismatch(run.Pane().Capture(true), held, ColourDepth::TrueColour);
         }
     }
     ASSERT_EQ(mismatch, "") << "frame 3 while Space is held";
@@ -234,15 +209,15 @@ TEST_F(TerminalInTmux, ShowsThePictureAnimatesWhileSpaceIsHeldAndExitsOnEsc) {
         run.Pane().SendKeys("Space");
         std::this_thread::sleep_for(40ms);
     }
-    EXPECT_EQ(Mismatch(run.Pane().Capture(true), held, ColourDepth::TrueColour, 4), "") << "still held";
+    EXPECT_EQ(Mismatch(run.Pane().Capture(true), held, ColourDepth::TrueColour), "") << "still held";
 
     // The repeats stop: the release is made up and the animation runs back.
-    EXPECT_EQ(run.WaitForPicture(Expected().At(RestoredRefresh), ColourDepth::TrueColour, 4, 3000ms), "");
+    EXPECT_EQ(run.WaitForPicture(Expected().At(RestoredRefresh), ColourDepth::TrueColour, 3000ms), "");
 
     run.Pane().SendKeys("Escape");
     const std::string text = run.WaitForExit();
     EXPECT_NE(text.find(Banner + "\nstatus=0\n$"), std::string::npos) << text;
-    EXPECT_EQ(text.find(HalfBlock), std::string::npos) << text;
+    EXPECT_EQ(text.find("\xE2\x96"), std::string::npos) << "no block symbols left: " << text;
     ExpectTerminalGivenBack(run);
 }
 
@@ -263,7 +238,7 @@ TEST_P(EndingsInTmux, GiveTheTerminalBack) {
     PortraitInPane run(ColourDepth::TrueColour);
     ASSERT_TRUE(run.Pane().Started());
     run.Start();
-    ASSERT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour, 4), "");
+    ASSERT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour), "");
     if (ending.key != nullptr) {
         run.Pane().SendKeys(ending.key);
     } else {
@@ -297,7 +272,7 @@ TEST_F(TerminalInTmux, StandardOutputCanBeRedirected) {
     PortraitInPane run(ColourDepth::TrueColour);
     ASSERT_TRUE(run.Pane().Started());
     run.Start("> " + run.File("out"));
-    ASSERT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour, 4), "");
+    ASSERT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour), "");
     run.Pane().SendKeys("Escape");
     const std::string text = run.WaitForExit();
     EXPECT_NE(text.find("\nstatus=0\n"), std::string::npos) << text;
@@ -312,7 +287,7 @@ TEST_F(TerminalInTmux, AClosedStandardOutputLeavesTheTraceToItself) {
     PortraitInPane run(ColourDepth::TrueColour);
     ASSERT_TRUE(run.Pane().Started());
     run.Start(">&-", "--trace " + run.File("trace"));
-    ASSERT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour, 4), "");
+    ASSERT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour), "");
     run.Pane().SendKeys("Escape");
     const std::string text = run.WaitForExit();
     EXPECT_NE(text.find("\nstatus=0\n"), std::string::npos) << text;
@@ -325,8 +300,7 @@ TEST_F(TerminalInTmux, The256ColourTableWithoutColorterm) {
     PortraitInPane run(ColourDepth::Table256);
     ASSERT_TRUE(run.Pane().Started());
     run.Start();
-    // The table's cube steps are up to 95 apart at the dark end.
-    EXPECT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::Table256, 0), "");
+    EXPECT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::Table256), "");
     run.Pane().SendKeys("Escape");
     EXPECT_NE(run.WaitForExit().find("status=0"), std::string::npos);
 }
@@ -340,7 +314,7 @@ TEST_F(TerminalInTmux, ATooSmallTerminalSaysSoAndDrawsOnceItGrows) {
                         5000ms))
         << text;
     run.Pane().Resize(PaneSize.columns, PaneSize.rows);
-    EXPECT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour, 4), "");
+    EXPECT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour), "");
     run.Pane().SendKeys("Escape");
     EXPECT_NE(run.WaitForExit().find("status=0"), std::string::npos);
 }

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 
-namespace {
+#include "platform/terminal/utf8.h"
 
-// U+2580 UPPER HALF BLOCK: foreground above, background below.
-constexpr char UpperHalfBlock[] = "\xE2\x96\x80";
-constexpr char ClearScreen[] = "\x1B[0m\x1B[2J";
-
-}  // namespace
+// Erasing fills with the selected background, so black goes first; the
+// text of the too-small message is white on it.
+std::string CellScreen::ClearScreen() const {
+    std::string out = "\x1B[0;";
+    AppendColourParameters(out, Black(depth_), depth_, true);
+    out += ';';
+    AppendColourParameters(out, depth_ == ColourDepth::TrueColour ? 0xFFFFFF : depth_ == ColourDepth::Table256 ? 231 : 15,
+                           depth_, false);
+    out += "m\x1B[2J";
+    return out;
+}
 
 void CellScreen::Forget() {
     shown_.clear();
@@ -36,24 +42,25 @@ void CellScreen::MoveTo(std::string& out, int column, int row) {
     cursorRow_ = row;
 }
 
-void CellScreen::SetColours(std::string& out, ShownCell colours) {
-    const bool upper = !coloursKnown_ || colours.upper != colours_.upper;
-    const bool lower = !coloursKnown_ || colours.lower != colours_.lower;
-    if (!upper && !lower) {
+void CellScreen::SetColours(std::string& out, const SymbolCell& cell) {
+    const bool foreground = !coloursKnown_ || cell.foreground != foreground_;
+    const bool background = !coloursKnown_ || cell.background != background_;
+    if (!foreground && !background) {
         return;
     }
     out += "\x1B[";
-    if (upper) {
-        AppendColourParameters(out, colours.upper, depth_, false);
+    if (foreground) {
+        AppendColourParameters(out, cell.foreground, depth_, false);
     }
-    if (upper && lower) {
+    if (foreground && background) {
         out += ';';
     }
-    if (lower) {
-        AppendColourParameters(out, colours.lower, depth_, true);
+    if (background) {
+        AppendColourParameters(out, cell.background, depth_, true);
     }
     out += 'm';
-    colours_ = colours;
+    foreground_ = cell.foreground;
+    background_ = cell.background;
     coloursKnown_ = true;
 }
 
@@ -63,22 +70,21 @@ std::string CellScreen::Update(const CellPicture& picture, const CellLayout& lay
     if (!(layout == layout_) || shown_.size() != count) {
         Forget();
         layout_ = layout;
-        out += ClearScreen;
+        out += ClearScreen();
     }
     const bool everything = shown_.empty();
     shown_.resize(count);
     for (int row = 0; row < layout.rows; ++row) {
         for (int column = 0; column < layout.columns; ++column) {
-            const HalfBlockCell& cell = picture.At(column, row);
-            const ShownCell colours{ColourKey(cell.upper, depth_), ColourKey(cell.lower, depth_)};
-            ShownCell& shown = shown_[static_cast<std::size_t>(row * layout.columns + column)];
-            if (!everything && shown == colours) {
+            const SymbolCell& cell = picture.At(column, row);
+            SymbolCell& shown = shown_[static_cast<std::size_t>(row * layout.columns + column)];
+            if (!everything && shown == cell) {
                 continue;
             }
             MoveTo(out, layout.left + column, layout.top + row);
-            SetColours(out, colours);
-            out += UpperHalfBlock;
-            shown = colours;
+            SetColours(out, cell);
+            AppendUtf8(out, cell.symbol);
+            shown = cell;
             // With autowrap off the cursor stays put on the terminal's last
             // column, which the picture's last may be: position afresh.
             if (column + 1 < layout.columns) {
@@ -99,7 +105,7 @@ std::string CellScreen::TooSmall(TerminalSize terminal) {
                                 std::to_string(SmallestUsefulTerminal.rows) + " characters (this one is " +
                                 std::to_string(terminal.columns) + " x " + std::to_string(terminal.rows) + ").";
     // Autowrap is off: break the line between words where it would not fit.
-    std::string out = ClearScreen;
+    std::string out = ClearScreen();
     int row = 0;
     std::size_t start = 0;
     const auto width = static_cast<std::size_t>(std::max(terminal.columns, 1));

@@ -1,7 +1,8 @@
 // What the terminal shows, cell by cell, and the bytes that bring it to a
-// new picture: only cells whose colours changed are written, with cursor
-// moves and colour changes only where needed. The terminal is assumed to
-// run with autowrap off, so writing the last column never scrolls.
+// new picture: only cells whose symbol or colours changed are written, with
+// cursor moves and colour changes only where needed. Everything around the
+// picture is black. The terminal is assumed to run with autowrap off, so
+// writing the last column never scrolls.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "platform/terminal/cell_layout.h"
-#include "platform/terminal/half_block_cells.h"
+#include "platform/terminal/symbol_canvas.h"
 #include "platform/terminal/terminal_colour.h"
 
 class CellScreen {
@@ -25,22 +26,18 @@ public:
     void Forget();
 
 private:
-    struct ShownCell {
-        std::uint32_t upper;
-        std::uint32_t lower;
-        friend bool operator==(const ShownCell&, const ShownCell&) = default;
-    };
-
     void MoveTo(std::string& out, int column, int row);
-    void SetColours(std::string& out, ShownCell colours);
+    void SetColours(std::string& out, const SymbolCell& cell);
+    std::string ClearScreen() const;
 
     ColourDepth depth_;
     CellLayout layout_;
-    std::vector<ShownCell> shown_;  // empty: nothing known
+    std::vector<SymbolCell> shown_;  // empty: nothing known
     // Where the cursor is and what colours are selected; -1 or unset when
     // unknown.
     int cursorColumn_ = -1;
     int cursorRow_ = -1;
     bool coloursKnown_ = false;
-    ShownCell colours_{};
+    ColourKey foreground_ = 0;
+    ColourKey background_ = 0;
 };

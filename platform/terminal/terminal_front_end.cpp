@@ -1,5 +1,6 @@
 // The terminal front end: the program on the real clock, its picture drawn
-// in half-block cells on the controlling terminal, keys from the terminal.
+// on the controlling terminal (kitty graphics, sixels or character cells,
+// as the terminal can show), keys from the terminal.
 // The program runs on its own thread; this one owns the terminal.
 #include <fcntl.h>
 #include <poll.h>
@@ -24,7 +25,10 @@
 #include "platform/kit/signal_watch.h"
 #include "platform/kit/trace.h"
 #include "platform/pc/machine.h"
-#include "platform/terminal/cell_screen.h"
+#include "platform/terminal/capability_probe.h"
+#include "platform/terminal/graphics_screen.h"
+#include "platform/terminal/kitty_image.h"
+#include "platform/terminal/symbol_screen.h"
 #include "platform/terminal/synthesized_release.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/tty_session.h"
@@ -46,6 +50,8 @@ constexpr char KeyboardQuery[] = "\x1B[?u\x1B[c";
 // A terminal sends an escape sequence in one piece; an ESC with nothing
 // after it this long is the Esc key.
 constexpr std::chrono::milliseconds LoneEscapeWait{30};
+// How long the terminal may take to say what it can show.
+constexpr std::chrono::milliseconds ProbeLimit{300};
 
 // What the signal watch asks of the loop, which owns the terminal: each is
 // a flag, and a wake of the loop's poll.
@@ -128,9 +134,10 @@ private:
 class TerminalLoop {
 public:
     TerminalLoop(const CommandLine& options, TtySession& tty, Machine& machine, FrameQueue& frames,
-                 Trace& trace)
+                 Trace& trace, const TerminalCapabilities& capabilities)
         : options_(options), tty_(tty), machine_(machine), frames_(frames), trace_(trace), keys_(machine),
-          screen_(ColourDepthFromEnvironment(std::getenv("COLORTERM"))), size_(tty.Size()) {}
+          mode_(ChoosePixelMode(options.pixels, capabilities)), symbols_(capabilities.depth),
+          graphics_(mode_), size_(tty.Size()), cellPixels_(tty.CellSize()) {}
 
     void Start() {
         tty_.Write(KeyboardQuery);
@@ -193,8 +200,10 @@ public:
 
     void Resized() {
         const TerminalSize now = tty_.Size();
-        if (!(now == size_)) {
+        const CellPixels cell = tty_.CellSize();
+        if (!(now == size_) || !(cell == cellPixels_)) {
             size_ = now;
+            cellPixels_ = cell;
             DrawAgain();
         }
     }
@@ -210,27 +219,44 @@ public:
 
 private:
     void DrawAgain() {
-        screen_.Forget();
+        symbols_.Forget();
+        graphics_.Forget();
         tooSmallShown_ = false;
         Draw();
     }
 
     void Draw() {
+        // The graphics modes need the cell's size in pixels and room for the
+        // picture at scale 1; without them, character cells.
+        const PixelLayout pixels = mode_ == PixelMode::Symbols
+                                       ? PixelLayout{}
+                                       : FitPixels(size_, cellPixels_, picture_->width, picture_->height);
+        if (pixels.Fits() != drawingPixels_) {
+            drawingPixels_ = pixels.Fits();
+            symbols_.Forget();
+            graphics_.Forget();
+            if (!drawingPixels_ && mode_ == PixelMode::KittyGraphics) {
+                tty_.Write(KittyDeleteAll());
+            }
+        }
+        if (drawingPixels_) {
+            tooSmallShown_ = false;
+            if (havePicture_) {
+                tty_.Write(graphics_.Update(*picture_, pixels));
+            }
+            return;
+        }
         const CellLayout layout = FitPicture(size_, options_.aspect);
         if (!layout.Fits()) {
             if (!tooSmallShown_) {
-                tty_.Write(screen_.TooSmall(size_));
+                tty_.Write(symbols_.TooSmall(size_));
                 tooSmallShown_ = true;
             }
             return;
         }
         tooSmallShown_ = false;
-        if (!havePicture_) {
-            return;
-        }
-        const std::string bytes = screen_.Update(RenderHalfBlocks(*picture_, layout.columns, layout.rows), layout);
-        if (!bytes.empty()) {
-            tty_.Write(bytes);
+        if (havePicture_) {
+            tty_.Write(symbols_.Update(*picture_, layout));
         }
     }
 
@@ -304,8 +330,12 @@ private:
     FrameQueue& frames_;
     Trace& trace_;
     HeldKeys keys_;
-    CellScreen screen_;
+    PixelMode mode_;
+    SymbolScreen symbols_;
+    GraphicsScreen graphics_;
+    bool drawingPixels_ = false;
     TerminalSize size_;
+    CellPixels cellPixels_;
     TerminalInputDecoder decoder_;
     SynthesizedRelease releases_;
     std::optional<Clock::time_point> escapeDeadline_;
@@ -356,7 +386,9 @@ int RunTerminal(const CommandLine& options) {
     Machine machine(ClockKind::Real, sink);
     machine.SetStandardOutput(output.WriteFd());
 
-    TerminalLoop loop(options, *tty, machine, sink.Frames(), trace);
+    const TerminalCapabilities capabilities =
+        ProbeTerminal(*tty, CapabilitiesFromEnvironment(environ), ProbeLimit);
+    TerminalLoop loop(options, *tty, machine, sink.Frames(), trace, capabilities);
     loop.Start();
     RunOutcome outcome{};
     int endingSignal = 0;

@@ -110,6 +110,14 @@ TerminalSize TtySession::Size() const {
     return {size.ws_col, size.ws_row};
 }
 
+CellPixels TtySession::CellSize() const {
+    winsize size{};
+    if (::ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+        return {};
+    }
+    return {size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
+}
+
 // A terminal that takes nothing more is gone (hang-up): nothing to do.
 void TtySession::Write(std::string_view bytes) const { WriteAll(fd_, bytes.data(), bytes.size()); }
 

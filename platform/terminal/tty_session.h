@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/terminal/cell_layout.h"
+#include "platform/terminal/pixel_layout.h"
 
 class TtySession {
 public:
@@ -22,6 +23,9 @@ public:
 
     int Fd() const { return fd_; }
     TerminalSize Size() const;
+    // One cell's size in pixels, as the terminal reports its window; zero
+    // when it does not.
+    CellPixels CellSize() const;
     // All of `bytes`, in one write unless the terminal takes less.
     void Write(std::string_view bytes) const;
     // Pushes progressive keyboard flags; Restore pops them.

@@ -1,0 +1,42 @@
+#include "platform/terminal/capability_probe.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+TerminalCapabilities ProbeTerminal(const TtySession& tty, TerminalCapabilities capabilities,
+                                   std::chrono::milliseconds limit) {
+    using Clock = std::chrono::steady_clock;
+    tty.Write(CapabilityQueries);
+    const auto deadline = Clock::now() + limit;
+    std::string answers;
+    TerminalCapabilities answered;
+    while (true) {
+        // Every pass reads all the answers so far, from what the environment said.
+        answered = capabilities;
+        if (ReadAnswers(answers, answered)) {
+            break;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            break;
+        }
+        pollfd watched{tty.Fd(), POLLIN, 0};
+        const int ready = ::poll(&watched, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0 || (watched.revents & POLLIN) == 0) {
+            break;
+        }
+        char buffer[256];
+        const ssize_t got = ::read(tty.Fd(), buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        answers.append(buffer, static_cast<std::size_t>(got));
+    }
+    return answered;
+}

@@ -1,0 +1,25 @@
+// Rectangles of the picture: where two pictures differ, and the pixels of
+// one, scaled up by a whole number, for the graphics modes to send.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/pc/scan_out.h"
+
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool Empty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// The smallest rectangle holding every pixel where `a` and `b` differ;
+// empty when they are the same, the whole of `b` when their sizes differ.
+PixelRect ChangedArea(const Picture& a, const Picture& b);
+
+// `area` of the picture scaled by `scale` (each pixel a scale x scale
+// square; `area` in scaled pixels), as RGB rows.
+std::vector<std::uint8_t> ScaledPixels(const Picture& picture, int scale, PixelRect area);

@@ -1,0 +1,78 @@
+// The picture as character cells, drawn by chafa: each cell one symbol with
+// a foreground and a background colour, matched in the terminal's colour
+// depth. In the 256 and 16 colour tables chafa matches in DIN99d, a
+// perceptual space, and diffuses each cell's error into the next, so sepia
+// stays warm brown on average instead of falling onto the nearest grey (an
+// ordered dither keeps most cells grey).
+//
+// That matching is the costly part (DIN99d most of all), so only the cells
+// under a change are drawn again: chafa gets the picture already resampled
+// to its own pixels, 8 x 8 a cell, so a rectangle of cells drawn alone
+// comes from the same pixels as within the whole. (With dithering, the
+// cells of a rectangle start afresh, without the error carried from the
+// cells before them.)
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/pc/scan_out.h"
+#include "platform/terminal/area_scaler.h"
+#include "platform/terminal/picture_area.h"
+#include "platform/terminal/terminal_colour.h"
+
+struct SymbolCell {
+    char32_t symbol = U' ';
+    ColourKey foreground = 0;
+    ColourKey background = 0;
+    friend bool operator==(const SymbolCell&, const SymbolCell&) = default;
+};
+
+struct CellPicture {
+    int columns = 0;
+    int rows = 0;
+    std::vector<SymbolCell> cells;  // row after row
+    const SymbolCell& At(int column, int row) const {
+        return cells[static_cast<std::size_t>(row * columns + column)];
+    }
+};
+
+enum class SymbolSet : std::uint8_t {
+    HalfBlocks,  // two square-ish pixels a cell
+    // Halves and quadrants: more detail within a cell. (Not sextants: few
+    // terminal fonts have them yet.)
+    FineBlocks,
+};
+
+// Half blocks once a half cell is no bigger than a picture pixel (every
+// pixel already has its own); the finer blocks while a cell still covers
+// several.
+SymbolSet SymbolsFor(int columns, int rows);
+
+// The cells that show `area` of `picture` (in picture pixels), in a grid of
+// `columns` x `rows`; as a PixelRect of cells.
+PixelRect CellsUnder(const Picture& picture, PixelRect area, int columns, int rows);
+
+class SymbolCanvas {
+public:
+    SymbolCanvas(int columns, int rows, ColourDepth depth);
+    ~SymbolCanvas();
+    SymbolCanvas(const SymbolCanvas&) = delete;
+    SymbolCanvas& operator=(const SymbolCanvas&) = delete;
+
+    // Every cell.
+    const CellPicture& Draw(const Picture& picture);
+    // The cells in `cells` (a rectangle of cells); the rest stay as drawn.
+    const CellPicture& Draw(const Picture& picture, PixelRect cells);
+    const CellPicture& Cells() const { return cells_; }
+
+private:
+    struct Chafa;
+    ColourDepth depth_;
+    // For the last picture's size: the mode changes it.
+    std::optional<AreaScaler> scaler_;
+    CellPicture cells_;
+    std::vector<std::uint8_t> pixels_;
+    Chafa* chafa_;
+};

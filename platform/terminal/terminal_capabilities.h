@@ -1,0 +1,43 @@
+// What the terminal can show: a graphics protocol, and how many colours.
+// First from the environment (chafa's terminal database, COLORTERM, TERM),
+// then from what the terminal answers to a few queries.
+#pragma once
+
+#include <string_view>
+
+#include "platform/command_line.h"
+#include "platform/terminal/terminal_colour.h"
+
+struct TerminalCapabilities {
+    bool kittyGraphics = false;
+    bool sixels = false;
+    ColourDepth depth = ColourDepth::Table16;
+    // tmux keeps graphics to itself unless passed through, and answers the
+    // queries for itself, so its pane gets symbols.
+    bool insideTmux = false;
+};
+
+// `environment`: NAME=value strings ending in a null, as environ.
+TerminalCapabilities CapabilitiesFromEnvironment(char** environment);
+
+// The kitty graphics query, XTGETTCAP for RGB, Tc and colors, the colour of
+// the 256 table's last entry (answered only where there is one: xterm says
+// TERM=xterm and answers no XTGETTCAP, yet has the table), then primary
+// device attributes: every terminal answers that one, so its answer ends
+// the wait.
+inline constexpr std::string_view CapabilityQueries =
+    "\x1B_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1B\\"
+    "\x1BP+q524742\x1B\\"
+    "\x1BP+q5463\x1B\\"
+    "\x1BP+q636F6C6F7273\x1B\\"
+    "\x1B]4;255;?\x1B\\"
+    "\x1B[c";
+
+// Adds what the terminal's answers so far say to `capabilities`; true once
+// the device attributes (the last answer) have come.
+bool ReadAnswers(std::string_view answers, TerminalCapabilities& capabilities);
+
+enum class PixelMode { KittyGraphics, Sixels, Symbols };
+
+// The option if given, else the best mode the terminal has.
+PixelMode ChoosePixelMode(PixelChoice choice, const TerminalCapabilities& capabilities);

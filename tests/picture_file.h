@@ -1,0 +1,11 @@
+// A picture read from a PNG file (the headless front end's frames, the
+// committed pictures), at the file's size.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/pc/scan_out.h"
+
+// Null unless the file is a PNG.
+std::unique_ptr<Picture> ReadPicture(const std::string& path);
