@@ -70,7 +70,7 @@ void ScanOutText(const VgaAdapter& vga, std::int64_t refresh, Picture& picture) 
     const unsigned cellLines = (crtc.maximumScanLine & 0x1Fu) + 1u;
     const unsigned rowAdvance = 2u * crtc.offset;
     const unsigned start = StartAddress(crtc);
-    const unsigned cursorAt = (crtc.cursorLocationHigh << 8 | crtc.cursorLocationLow) & 0xFFFFu;
+    const auto cursorAt = static_cast<unsigned>(crtc.cursorLocationHigh << 8 | crtc.cursorLocationLow);
     const unsigned cursorFirst = crtc.cursorStart & 0x1Fu;
     const unsigned cursorLast = crtc.cursorEnd & 0x1Fu;
     const bool cursorOn = blink.cursorShown && (crtc.cursorStart & CursorDisabled) == 0 && cursorFirst <= cursorLast;
