@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 
 void WriteHandle1(const DosProcess& process, const char* text, std::uint16_t length) {
     std::size_t done = 0;
