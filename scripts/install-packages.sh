@@ -9,6 +9,8 @@ packages=(
   xvfb xdotool imagemagick x11-utils # the window, tested in a virtual display
   tmux                               # the terminal, tested in a pane
   g++-multilib dosbox                # the DOS build and the emulator that checks it
+  emscripten                         # the web page
+  chromium python3-websocket         # the page, tested in a headless browser
 )
 
 missing=()

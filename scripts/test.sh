@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-packages.sh
 jobs=$(nproc)
 
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DPORTRAIT_WERROR=ON -DPORTRAIT_DOS=ON >/dev/null
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DPORTRAIT_WERROR=ON -DPORTRAIT_DOS=ON -DPORTRAIT_WEB=ON >/dev/null
 cmake --build build-test -j"$jobs"
 ctest --test-dir build-test --output-on-failure -j"$jobs"
 

@@ -1,0 +1,12 @@
+// What the page's host and the machine's two hooks for a host on one thread
+// (run_ending_page.cpp, real_clock_wait_page.cpp) say to each other.
+#pragma once
+
+#include "platform/pc/machine.h"
+
+// The run has ended; its frames stay suspended. Defined by the page's host.
+void RunEndedOnPage(const RunOutcome& outcome);
+
+// A key or a break reached the machine: a program waiting on the real clock
+// looks again once the page's event handler has returned.
+void WakeWaitingProgram();
