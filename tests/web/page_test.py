@@ -26,7 +26,8 @@ REFERENCE_FOLDER = tempfile.TemporaryDirectory(prefix="portrait-web-reference-")
 REFERENCE_KEYS = "0.50 down Space\n1.50 up Space\n2.50 tap Esc\n"
 
 # Before the page's own script: how many trace frame lines each display
-# refresh (requestAnimationFrame callback) wrote, for refreshes that wrote any.
+# refresh (requestAnimationFrame callback) wrote, for refreshes that wrote
+# any; and how many timers and refreshes the page asked for.
 COUNT_FRAMES_PER_REFRESH = """
 window.framesPerRefresh = [];
 let framesThisRefresh = 0;
@@ -35,12 +36,16 @@ console.log = (...parts) => {
     if (/^[0-9.]+ frame /.test(String(parts[0]))) framesThisRefresh++;
     log(...parts);
 };
+window.timersSet = 0;
+window.refreshesRequested = 0;
+const setTimer = window.setTimeout.bind(window);
+window.setTimeout = (...parts) => { window.timersSet++; return setTimer(...parts); };
 const request = window.requestAnimationFrame.bind(window);
-window.requestAnimationFrame = (callback) => request((time) => {
+window.requestAnimationFrame = (callback) => (window.refreshesRequested++, request((time) => {
     framesThisRefresh = 0;
     callback(time);
     if (framesThisRefresh > 0) window.framesPerRefresh.push(framesThisRefresh);
-});
+}));
 """
 
 SPACE = ("Space", " ", 32)
@@ -185,6 +190,17 @@ class ServedPage(PageCase):
         self.assertEqual(hashes[0], hashes[-1], "the opening picture before, the restored scene after")
         # The frames traced by each display refresh the page drew on.
         self.assertEqual(self.page.evaluate("window.framesPerRefresh"), [1] * len(hashes))
+
+    def test_a_still_picture_sets_no_timer_and_asks_for_no_refresh(self):
+        self.wait_for_picture("opening")
+        time.sleep(0.2)
+        before = self.page.evaluate("[window.timersSet, window.refreshesRequested]")
+        time.sleep(1.0)
+        self.assertEqual(self.page.evaluate("[window.timersSet, window.refreshesRequested]"), before)
+        # Held, Space keeps the keyboard's repeats coming, and so timers.
+        self.hold_space_until_frame_3()
+        time.sleep(0.7)
+        self.assertGreater(self.page.evaluate("window.timersSet"), before[0])
 
     def test_focus_lost_while_space_is_held_runs_the_animation_back(self):
         self.hold_space_until_frame_3()
