@@ -7,8 +7,9 @@ headless Chromium with a fresh profile (a cold start), medians of RUNS runs.
   navigation to the first      performance.now() (from the navigation's start)
   correct picture              when a picture matching the headless front
                                end's opening frame first reached the page
-  CPU while still              every process of the browser, /proc/PID/stat,
-                               over IDLE_SECONDS with the opening picture shown
+  CPU while still              every process of the browser, and the page's
+                               renderer alone, /proc/PID/stat, over
+                               IDLE_SECONDS with the opening picture shown
   Space to frame 1             the keydown event's timeStamp to the first
                                different picture after it (DevTools key events)
   renderer resident memory     VmRSS of the page's renderer after the idle time
@@ -37,8 +38,9 @@ KEY_PRESSES = 8
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Before each page's own script: when a picture like the opening one first
-# arrives, and when the first different picture arrives after each Space
-# press. Portrait's pictures go through putImageData; js-dos's frames come
+# arrives (DOSBox's colours may differ from ours by a step, hence the
+# tolerance), and when the first picture different from the one shown at
+# each Space press arrives. Portrait's pictures go through putImageData; js-dos's frames come
 # from its emulator's onFrame.
 PROBE = """
 window.probe = {firstPicture: null, keyDown: null, latencies: []};
@@ -53,17 +55,30 @@ function isOpening(pixels, stride) {
     }
     return misses < sample.length / 50;
 }
+function signature(pixels, stride) {
+    let hash = 2166136261;
+    for (let at = 0; at < pixels.length; at += stride) {
+        hash = Math.imul(hash ^ (pixels[at] | pixels[at + 1] << 8 | pixels[at + 2] << 16), 16777619);
+    }
+    return hash;
+}
+let shown = null;
+let beforeKey = null;
 function picture(pixels, stride) {
     const now = performance.now();
-    const opening = isOpening(pixels, stride);
-    if (opening && window.probe.firstPicture === null) window.probe.firstPicture = now;
-    if (!opening && window.probe.keyDown !== null) {
+    if (window.probe.firstPicture === null && isOpening(pixels, stride)) window.probe.firstPicture = now;
+    shown = signature(pixels, stride);
+    // Frame 1: the first picture after the press that differs from the one shown at it.
+    if (window.probe.keyDown !== null && shown !== beforeKey) {
         window.probe.latencies.push(now - window.probe.keyDown);
         window.probe.keyDown = null;
     }
 }
 window.addEventListener('keydown', (event) => {
-    if (event.code === 'Space' && !event.repeat) window.probe.keyDown = event.timeStamp;
+    if (event.code === 'Space' && !event.repeat) {
+        window.probe.keyDown = event.timeStamp;
+        beforeKey = shown;
+    }
 }, true);
 const put = CanvasRenderingContext2D.prototype.putImageData;
 CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
@@ -149,20 +164,27 @@ def cpu_ticks(pids):
     return total
 
 
-def renderer_rss_kib(pids):
-    largest = 0
+def renderers(pids):
+    found = []
     for pid in pids:
         try:
             with open("/proc/%d/cmdline" % pid, "rb") as file:
-                if b"--type=renderer" not in file.read():
-                    continue
-            with open("/proc/%d/status" % pid) as file:
-                for line in file:
-                    if line.startswith("VmRSS:"):
-                        largest = max(largest, int(line.split()[1]))
+                if b"--type=renderer" in file.read():
+                    found.append(pid)
         except OSError:
             pass
-    return largest
+    return found
+
+
+def rss_kib(pid):
+    try:
+        with open("/proc/%d/status" % pid) as file:
+            for line in file:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
 
 
 def measure_once(url, sample):
@@ -182,10 +204,14 @@ def measure_once(url, sample):
                            and event["method"] == "Network.loadingFinished")
         time.sleep(2)
         pids = descendants(browser.process.pid)
-        ticks = cpu_ticks(pids)
+        # The page's renderer: the only page left is this one.
+        renderer = max(renderers(pids), key=rss_kib)
+        ticks, renderer_ticks = cpu_ticks(pids), cpu_ticks([renderer])
         time.sleep(IDLE_SECONDS)
-        idle_cpu = (cpu_ticks(descendants(browser.process.pid)) - ticks) / os.sysconf("SC_CLK_TCK") / IDLE_SECONDS
-        rss = renderer_rss_kib(descendants(browser.process.pid))
+        seconds_of_ticks = os.sysconf("SC_CLK_TCK") * IDLE_SECONDS
+        idle_cpu = (cpu_ticks(descendants(browser.process.pid)) - ticks) / seconds_of_ticks
+        renderer_cpu = (cpu_ticks([renderer]) - renderer_ticks) / seconds_of_ticks
+        rss = rss_kib(renderer)
         page.send("Runtime.evaluate", {"expression": "document.querySelector('canvas').focus()"})
         for _ in range(KEY_PRESSES):
             page.key("keyDown", "Space", " ", 32, text=" ")
@@ -193,7 +219,23 @@ def measure_once(url, sample):
             page.key("keyUp", "Space", " ", 32)
             time.sleep(1.0)
         latencies = page.evaluate("window.probe.latencies")
-        return {"bytes": bytes_before, "first": first, "cpu": idle_cpu, "rss": rss, "latencies": latencies}
+        return {"bytes": bytes_before, "first": first, "cpu": idle_cpu, "renderer cpu": renderer_cpu, "rss": rss,
+                "latencies": latencies}
+    finally:
+        browser.close()
+
+
+def measure_empty_page():
+    """What a renderer costs with nothing in it: a page of one blank canvas."""
+    browser = Browser()
+    try:
+        page = browser.open("data:text/html,<canvas width=320 height=200></canvas>")
+        for target in browser.send("Target.getTargets")["targetInfos"]:
+            if target["type"] == "page" and target["targetId"] != page.target:
+                browser.send("Target.closeTarget", {"targetId": target["targetId"]})
+        time.sleep(2 + IDLE_SECONDS)
+        rss = max(rss_kib(pid) for pid in renderers(descendants(browser.process.pid)))
+        print("an empty page's renderer: %.1f MB resident" % (rss * 1024 / 1e6))
     finally:
         browser.close()
 
@@ -209,8 +251,9 @@ def measure(name, url, sample):
     print("  bytes to the first picture, compressed: %.1f KB" % (median("bytes") / 1000))
     print("  navigation to the first correct picture: %.1f ms (%.1f-%.1f)"
           % (median("first"), min(r["first"] for r in runs), max(r["first"] for r in runs)))
-    print("  CPU while the picture stands still: %.2f %% of a core (max %.2f)"
-          % (100 * median("cpu"), 100 * max(r["cpu"] for r in runs)))
+    print("  CPU while the picture stands still: %.2f %% of a core (max %.2f), the renderer alone %.2f %% (max %.2f)"
+          % (100 * median("cpu"), 100 * max(r["cpu"] for r in runs), 100 * median("renderer cpu"),
+             100 * max(r["renderer cpu"] for r in runs)))
     if latencies:
         print("  Space to frame 1: %.1f ms (%.1f-%.1f)" % (statistics.median(latencies), min(latencies),
                                                           max(latencies)))
@@ -240,6 +283,7 @@ def main():
     print("portrait.html: %d bytes, %d compressed" % (
         os.path.getsize(os.path.join(web_dir, "portrait.html")),
         len(gzip.compress(open(os.path.join(web_dir, "portrait.html"), "rb").read(), 9))))
+    measure_empty_page()
     measure("Portrait's page", base + "portrait/index.html", sample)
     if len(sys.argv) > 4:
         measure("js-dos 8.4.1", base + "js-dos/index.html", sample)
