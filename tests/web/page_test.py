@@ -233,6 +233,28 @@ class ServedPage(PageCase):
         self.wait_for_picture("restored")
         self.end_with_esc()
 
+    def test_screenshot_saves_the_picture_at_the_adapters_size(self):
+        self.wait_for_picture("opening")
+        with tempfile.TemporaryDirectory(prefix="portrait-web-downloads-") as downloads:
+            self.browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+            self.page.evaluate("document.getElementById('screenshot').click()")
+            saved = os.path.join(downloads, "portrait-001.png")
+            deadline = time.monotonic() + 10
+            while not os.path.exists(saved) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            self.assertEqual(read_rgb(saved), reference()["opening"])
+
+    def test_f11_makes_the_canvas_fullscreen_and_back(self):
+        f11 = ("F11", "F11", 122)
+        self.wait_for_picture("opening")
+        self.press(f11)
+        self.release(f11)
+        self.page.wait_for("document.fullscreenElement === document.getElementById('screen')")
+        self.press(f11)
+        self.release(f11)
+        self.page.wait_for("document.fullscreenElement === null")
+        self.wait_for_picture("opening")
+
     def test_the_page_keeps_the_program_keys_and_leaves_the_browser_its_own(self):
         self.wait_for_picture("opening")
         self.page.evaluate("""window.prevented = {};
