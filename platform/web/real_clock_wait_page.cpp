@@ -10,11 +10,13 @@
 
 namespace {
 
-// `delay` in milliseconds, or Infinity for no timer. The wake resolves from
-// a handler's own microtask, when no compiled code is on the stack.
+// `delay` in milliseconds, or Infinity for no timer; a timer longer than
+// setTimeout can count wakes early, and the caller waits again. The wake
+// resolves from a handler's own microtask, when no compiled code is on the
+// stack.
 EM_ASYNC_JS(void, portrait_await_wake, (double delay), {
     await new Promise((resolve) => {
-        const timer = delay === Infinity ? 0 : setTimeout(wake, Math.ceil(delay));
+        const timer = delay === Infinity ? 0 : setTimeout(wake, Math.min(Math.ceil(delay), 0x7fffffff));
         function wake() {
             clearTimeout(timer);
             Module.portraitWake = null;
