@@ -8,7 +8,7 @@ bash scripts/install-packages.sh
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-20}
 
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DPORTRAIT_WERROR=ON -DPORTRAIT_DOS=ON >/dev/null
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DPORTRAIT_WERROR=ON -DPORTRAIT_DOS=ON -DPORTRAIT_WEB=ON >/dev/null
 cmake --build build-test -j"$jobs"
 bash scripts/run-ctest.sh --test-dir build-test -j"$jobs"
 
