@@ -18,6 +18,8 @@ packages=(
   dpkg-dev desktop-file-utils        # the Debian package and its desktop entry
   groff-base man-db                  # the manual page, linted
   clang libclang-rt-14-dev           # the fuzz targets (libFuzzer's runtime)
+  emscripten                         # the web page
+  chromium python3-websocket         # the page, tested in a headless browser
 )
 
 missing=()

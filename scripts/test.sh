@@ -8,7 +8,7 @@ bash scripts/install-packages.sh
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-20}
 
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DPORTRAIT_WERROR=ON -DPORTRAIT_DOS=ON >/dev/null
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DPORTRAIT_WERROR=ON -DPORTRAIT_DOS=ON -DPORTRAIT_WEB=ON >/dev/null
 cmake --build build-test -j"$jobs"
 bash scripts/run-ctest.sh --test-dir build-test -j"$jobs"
 
@@ -24,7 +24,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DPORTRAIT_WERROR=ON \
   -DPORTRAIT_TSAN=ON -DPORTRAIT_BENCHMARKS=OFF >/dev/null
 cmake --build build-tsan -j"$jobs"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions="$PWD/tests/tsan_suppressions.txt" \
   bash scripts/run-ctest.sh --test-dir build-tsan -j1
 
 # libFuzzer needs clang. Each target starts from a copy of its committed

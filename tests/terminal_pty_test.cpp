@@ -199,7 +199,11 @@ TEST_P(AfterAFlood, EscEndsTheProgramWithinHalfASecond) {
     // The product's bound on Esc to the end, lone-Esc wait included.
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(afterEsc).count();
     RecordProperty("esc_to_exit_ms", static_cast<int>(milliseconds));
+#if !defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer slows the program several times over; the bound holds
+    // for the program as built, and the other passes check it.
     EXPECT_LT(afterEsc, 500ms) << milliseconds << " ms";
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(

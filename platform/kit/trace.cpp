@@ -4,26 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 
+#include "platform/kit/trace_line.h"
 #include "platform/pc/host_write.h"
-
-namespace {
-
-const char* ActionName(KeyAction action) {
-    switch (action) {
-        case KeyAction::Down: return "down";
-        case KeyAction::Up: return "up";
-        case KeyAction::Repeat: return "repeat";
-    }
-    return "?";
-}
-
-double Seconds(Nanoseconds time) { return static_cast<double>(time) / 1e9; }
-
-}  // namespace
 
 Trace::Trace(const std::string& path) : path_(path) {
     if (path.empty()) {
@@ -43,26 +27,16 @@ void Trace::Frame(std::int64_t number, Nanoseconds time, std::uint64_t hash) {
     if (fd_ < 0) {
         return;
     }
-    char line[80];
-    const int length = std::snprintf(line, sizeof line, "%.6f frame %" PRId64 " %016" PRIx64 "\n",
-                                     Seconds(time), number, hash);
-    Append(line, static_cast<std::size_t>(length));
+    char line[TraceLineCapacity];
+    Append(line, FormatFrameLine(line, number, time, hash));
 }
 
 void Trace::Key(const KeyEventRecord& record) {
     if (fd_ < 0) {
         return;
     }
-    char line[96];
-    int length = std::snprintf(line, sizeof line, "%.6f key %.*s %s", Seconds(record.time),
-                               static_cast<int>(KeyInfo(record.key).name.size()), KeyInfo(record.key).name.data(),
-                               ActionName(record.action));
-    for (std::uint8_t i = 0; i < record.bytes.length; ++i) {
-        length += std::snprintf(line + length, sizeof line - static_cast<std::size_t>(length), " %02X",
-                                record.bytes.bytes[i]);
-    }
-    line[length++] = '\n';
-    Append(line, static_cast<std::size_t>(length));
+    char line[TraceLineCapacity];
+    Append(line, FormatKeyLine(line, record));
 }
 
 void Trace::Append(const char* line, std::size_t length) {

@@ -1,13 +1,8 @@
 // The DOS side of the program's process: its standard output (handle 1) and
-// its exit. How it ends travels as an exception to whoever runs the program,
-// unwinding the program's frames, which hold nothing to release.
+// its exit (which ends the run: platform/pc/run_ending.h).
 #pragma once
 
 #include <cstdint>
-
-struct ProcessEnded {
-    std::uint8_t status;
-};
 
 struct DosProcess {
     int standardOutput = 1;  // host file descriptor behind handle 1

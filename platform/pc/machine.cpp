@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <csignal>
 
+#include "platform/pc/run_ending.h"
+
 namespace {
 
 // What each operation costs on the virtual clock, as emulators charge them
@@ -21,9 +23,6 @@ constexpr std::uint8_t StatusDisplayDisabled = 0x01;
 // between, before the machine concludes the program can only be waiting:
 // enough for every comparison of a small polling loop to have seen it.
 constexpr int SpinReadsBeforeWaiting = 16;
-
-struct MachineStopped {};
-struct TimeLimitReached {};
 
 thread_local Machine* current = nullptr;
 
@@ -49,17 +48,7 @@ Machine::Binding::~Binding() { current = outer_; }
 
 RunOutcome Machine::Run(void (*entry)()) {
     const Binding binding(*this);
-    RunOutcome outcome{RunOutcome::Ending::Stopped, 0, 0};
-    try {
-        entry();
-    } catch (const ProcessEnded& ended) {
-        outcome = {RunOutcome::Ending::Exited, ended.status, now_};
-    } catch (const TimeLimitReached&) {
-        outcome = {RunOutcome::Ending::TimeLimit, 0, now_};
-    } catch (const MachineStopped&) {
-        outcome = {RunOutcome::Ending::Stopped, 0, now_};
-    }
-    return outcome;
+    return RunUntilEnded(entry);
 }
 
 void Machine::ScheduleKey(Nanoseconds time, PcKey key, bool down) {
@@ -192,7 +181,7 @@ void Machine::PresentIfChanged(Nanoseconds time) {
 void Machine::Sync(std::unique_lock<std::mutex>& lock) {
     (void)lock;
     if (stopRequested_.load()) {
-        throw MachineStopped{};
+        EndRun({RunOutcome::Ending::Stopped, 0, now_});
     }
     if (clock_ == ClockKind::Real) {
         now_ = std::max(now_, RealNow());
@@ -237,7 +226,7 @@ void Machine::WaitUntil(std::unique_lock<std::mutex>& lock, Nanoseconds deadline
                 AdvanceTo(limit_);
                 now_ = limit_;
             }
-            throw TimeLimitReached{};
+            EndRun({RunOutcome::Ending::TimeLimit, 0, now_});
         }
         now_ = std::max(now_, deadline);
         AdvanceTo(now_);
@@ -361,7 +350,7 @@ void Machine::WriteStandardOutput(const char* text, std::uint16_t length) {
         // its break handler, which answers with status 255.
         if (keyboard_.breakPending) {
             keyboard_.breakPending = false;
-            throw ProcessEnded{255};
+            EndRun({RunOutcome::Ending::Exited, 255, now_});
         }
         // DOS writes to the console through the BIOS's teletype output.
         if (outputToConsole_) {
@@ -380,5 +369,5 @@ void Machine::EndProcess(std::uint8_t status) {
         std::unique_lock<std::mutex> lock(mutex_);
         AdvanceTo(now_);
     }
-    throw ProcessEnded{status};
+    EndRun({RunOutcome::Ending::Exited, status, now_});
 }

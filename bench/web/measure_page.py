@@ -1,0 +1,294 @@
+"""Portrait's web page and PORTRAIT.EXE in js-dos, measured the same way in
+one run: both served gzip-compressed from 127.0.0.1, each run a fresh
+headless Chromium with a fresh profile (a cold start), medians of RUNS runs.
+
+  bytes to the first picture   the compressed bytes of every response that
+                               finished before it (DevTools' encodedDataLength)
+  navigation to the first      performance.now() (from the navigation's start)
+  correct picture              when a picture matching the headless front
+                               end's opening frame first reached the page
+  CPU while still              every process of the browser, and the page's
+                               renderer alone, /proc/PID/stat, over
+                               IDLE_SECONDS with the opening picture shown
+  Space to frame 1             the keydown event's timeStamp to the first
+                               different picture after it (DevTools key events)
+  renderer resident memory     VmRSS of the page's renderer after the idle time
+
+usage: measure_page.py PORTRAIT_BINARY WEB_DIR [PORTRAIT_EXE JS_DOS_DIST]
+(the last two: PORTRAIT.EXE and node_modules/js-dos/dist, for the comparison)"""
+
+import functools
+import gzip
+import http.server
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
+from browser import Browser  # noqa: E402
+
+RUNS = int(os.environ.get("RUNS", 5))
+IDLE_SECONDS = int(os.environ.get("IDLE_SECONDS", 10))
+KEY_PRESSES = 8
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Before each page's own script: when a picture like the opening one first
+# arrives (DOSBox's colours may differ from ours by a step, hence the
+# tolerance), and when the first picture different from the one shown at
+# each Space press arrives. Portrait's pictures go through putImageData; js-dos's frames come
+# from its emulator's onFrame.
+PROBE = """
+window.probe = {firstPicture: null, keyDown: null, latencies: []};
+function isOpening(pixels, stride) {
+    const sample = window.openingSample;
+    let misses = 0;
+    for (let i = 0; i < sample.length; i++) {
+        const at = sample[i][0] * stride;
+        for (let c = 0; c < 3; c++) {
+            if (Math.abs(pixels[at + c] - sample[i][1 + c]) > 12) { misses++; break; }
+        }
+    }
+    return misses < sample.length / 50;
+}
+function signature(pixels, stride) {
+    let hash = 2166136261;
+    for (let at = 0; at < pixels.length; at += stride) {
+        hash = Math.imul(hash ^ (pixels[at] | pixels[at + 1] << 8 | pixels[at + 2] << 16), 16777619);
+    }
+    return hash;
+}
+let shown = null;
+let beforeKey = null;
+function picture(pixels, stride) {
+    const now = performance.now();
+    if (window.probe.firstPicture === null && isOpening(pixels, stride)) window.probe.firstPicture = now;
+    shown = signature(pixels, stride);
+    // Frame 1: the first picture after the press that differs from the one shown at it.
+    if (window.probe.keyDown !== null && shown !== beforeKey) {
+        window.probe.latencies.push(now - window.probe.keyDown);
+        window.probe.keyDown = null;
+    }
+}
+window.addEventListener('keydown', (event) => {
+    if (event.code === 'Space' && !event.repeat) {
+        window.probe.keyDown = event.timeStamp;
+        beforeKey = shown;
+    }
+}, true);
+const put = CanvasRenderingContext2D.prototype.putImageData;
+CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+    put.call(this, image, ...rest);
+    if (image.width === 320 && image.height === 200) picture(image.data, 4);
+};
+window.onEmulatorReady = (ci) => {
+    ci.events().onFrame((rgb, rgba) => {
+        if (ci.width() === 320 && ci.height() === 200) {
+            if (rgba) picture(rgba, 4); else if (rgb) picture(rgb, 3);
+        }
+    });
+};
+"""
+
+
+class GzipHandler(http.server.SimpleHTTPRequestHandler):
+    """Static files, gzip-compressed as a static host would send them."""
+
+    def log_message(self, *arguments):
+        pass
+
+    def do_GET(self):
+        path = self.translate_path(self.path.split("?")[0])
+        if not os.path.isfile(path):
+            return super().do_GET()
+        with open(path, "rb") as file:
+            body = file.read()
+        encoded = "gzip" in self.headers.get("Accept-Encoding", "")
+        if encoded:
+            body = gzip.compress(body, 9)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        if encoded:
+            self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+def opening_sample(portrait):
+    """Every 16th pixel of the headless front end's opening picture."""
+    folder = tempfile.mkdtemp(prefix="portrait-measure-")
+    keys = os.path.join(folder, "keys")
+    with open(keys, "w") as file:
+        file.write("0.5 tap Esc\n")
+    subprocess.run([portrait, "--headless", "--keys", keys, "--frames", folder], check=True,
+                   capture_output=True)
+    frames = sorted(name for name in os.listdir(folder) if name.startswith("frame-"))
+    # The last picture: Esc ends the run before the text mode's is complete.
+    rgb = subprocess.run(["convert", os.path.join(folder, frames[-1]), "-depth", "8", "rgb:-"],
+                         check=True, capture_output=True).stdout
+    return [[i, rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]] for i in range(0, 320 * 200, 16)]
+
+
+def descendants(root):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as file:
+                    fields = file.read().rsplit(")", 1)[1].split()
+                children.setdefault(int(fields[1]), []).append(int(entry))
+            except OSError:
+                pass
+    found, waiting = [], [root]
+    while waiting:
+        pid = waiting.pop()
+        found.append(pid)
+        waiting.extend(children.get(pid, []))
+    return found
+
+
+def cpu_ticks(pids):
+    total = 0
+    for pid in pids:
+        try:
+            with open("/proc/%d/stat" % pid) as file:
+                fields = file.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+        except OSError:
+            pass
+    return total
+
+
+def renderers(pids):
+    found = []
+    for pid in pids:
+        try:
+            with open("/proc/%d/cmdline" % pid, "rb") as file:
+                if b"--type=renderer" in file.read():
+                    found.append(pid)
+        except OSError:
+            pass
+    return found
+
+
+def rss_kib(pid):
+    try:
+        with open("/proc/%d/status" % pid) as file:
+            for line in file:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def measure_once(url, sample):
+    browser = Browser()
+    try:
+        page = browser.open()
+        page.send("Network.enable")
+        page.send("Page.addScriptToEvaluateOnNewDocument",
+                  {"source": "window.openingSample = %s;\n%s" % (json.dumps(sample), PROBE)})
+        for target in browser.send("Target.getTargets")["targetInfos"]:
+            if target["type"] == "page" and target["targetId"] != page.target:
+                browser.send("Target.closeTarget", {"targetId": target["targetId"]})
+        page.navigate(url)
+        first = page.wait_for("window.probe && window.probe.firstPicture", timeout=60)
+        bytes_before = sum(event["params"]["encodedDataLength"] for event in browser.events
+                           if event.get("sessionId") == page.session
+                           and event["method"] == "Network.loadingFinished")
+        time.sleep(2)
+        pids = descendants(browser.process.pid)
+        # The page's renderer: the only page left is this one.
+        renderer = max(renderers(pids), key=rss_kib)
+        ticks, renderer_ticks = cpu_ticks(pids), cpu_ticks([renderer])
+        time.sleep(IDLE_SECONDS)
+        seconds_of_ticks = os.sysconf("SC_CLK_TCK") * IDLE_SECONDS
+        idle_cpu = (cpu_ticks(descendants(browser.process.pid)) - ticks) / seconds_of_ticks
+        renderer_cpu = (cpu_ticks([renderer]) - renderer_ticks) / seconds_of_ticks
+        rss = rss_kib(renderer)
+        page.send("Runtime.evaluate", {"expression": "document.querySelector('canvas').focus()"})
+        for _ in range(KEY_PRESSES):
+            page.key("keyDown", "Space", " ", 32, text=" ")
+            time.sleep(0.6)
+            page.key("keyUp", "Space", " ", 32)
+            time.sleep(1.0)
+        latencies = page.evaluate("window.probe.latencies")
+        return {"bytes": bytes_before, "first": first, "cpu": idle_cpu, "renderer cpu": renderer_cpu, "rss": rss,
+                "latencies": latencies}
+    finally:
+        browser.close()
+
+
+def measure_empty_page():
+    """What a renderer costs with nothing in it: a page of one blank canvas."""
+    browser = Browser()
+    try:
+        page = browser.open("data:text/html,<canvas width=320 height=200></canvas>")
+        for target in browser.send("Target.getTargets")["targetInfos"]:
+            if target["type"] == "page" and target["targetId"] != page.target:
+                browser.send("Target.closeTarget", {"targetId": target["targetId"]})
+        time.sleep(2 + IDLE_SECONDS)
+        rss = max(rss_kib(pid) for pid in renderers(descendants(browser.process.pid)))
+        print("an empty page's renderer: %.1f MB resident" % (rss * 1024 / 1e6))
+    finally:
+        browser.close()
+
+
+def measure(name, url, sample):
+    runs = [measure_once(url, sample) for _ in range(RUNS)]
+    latencies = [latency for run in runs for latency in run["latencies"]]
+
+    def median(key):
+        return statistics.median(run[key] for run in runs)
+
+    print("%s (%d cold runs, %d Space presses)" % (name, RUNS, len(latencies)))
+    print("  bytes to the first picture, compressed: %.1f KB" % (median("bytes") / 1000))
+    print("  navigation to the first correct picture: %.1f ms (%.1f-%.1f)"
+          % (median("first"), min(r["first"] for r in runs), max(r["first"] for r in runs)))
+    print("  CPU while the picture stands still: %.2f %% of a core (max %.2f), the renderer alone %.2f %% (max %.2f)"
+          % (100 * median("cpu"), 100 * max(r["cpu"] for r in runs), 100 * median("renderer cpu"),
+             100 * max(r["renderer cpu"] for r in runs)))
+    if latencies:
+        print("  Space to frame 1: %.1f ms (%.1f-%.1f)" % (statistics.median(latencies), min(latencies),
+                                                          max(latencies)))
+    print("  renderer resident memory: %.1f MB" % (median("rss") * 1024 / 1e6))
+    sys.stdout.flush()
+
+
+def serve(folder):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(GzipHandler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def main():
+    portrait, web_dir = sys.argv[1], sys.argv[2]
+    sample = opening_sample(portrait)
+    root = tempfile.mkdtemp(prefix="portrait-measure-root-")
+    os.symlink(os.path.abspath(web_dir), os.path.join(root, "portrait"))
+    if len(sys.argv) > 4:
+        comparison = os.path.join(root, "js-dos")
+        os.mkdir(comparison)
+        os.symlink(os.path.abspath(sys.argv[4]), os.path.join(comparison, "dist"))
+        os.symlink(os.path.abspath(sys.argv[3]), os.path.join(comparison, "PORTRAIT.EXE"))
+        os.symlink(os.path.join(HERE, "js-dos", "harness.html"), os.path.join(comparison, "index.html"))
+    server = serve(root)
+    base = "http://127.0.0.1:%d/" % server.server_address[1]
+    print("portrait.html: %d bytes, %d compressed" % (
+        os.path.getsize(os.path.join(web_dir, "portrait.html")),
+        len(gzip.compress(open(os.path.join(web_dir, "portrait.html"), "rb").read(), 9))))
+    measure_empty_page()
+    measure("Portrait's page", base + "portrait/index.html", sample)
+    if len(sys.argv) > 4:
+        measure("js-dos 8.4.1", base + "js-dos/index.html", sample)
+    server.shutdown()
+
+
+if __name__ == "__main__":
+    main()

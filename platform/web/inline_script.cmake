@@ -1,0 +1,15 @@
+# Writes OUTPUT: the page PAGE with its <script src="portrait.js"> replaced
+# by SCRIPT's text inline, so the one file needs nothing beside it.
+file(READ ${PAGE} page)
+file(READ ${SCRIPT} script)
+string(FIND "${script}" "</script" closing)
+if(NOT closing EQUAL -1)
+  message(FATAL_ERROR "${SCRIPT} contains </script and cannot be inlined")
+endif()
+set(tag "<script src=\"portrait.js\"></script>")
+string(FIND "${page}" "${tag}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${PAGE} has no ${tag}")
+endif()
+string(REPLACE "${tag}" "<script>\n${script}</script>" page "${page}")
+file(WRITE ${OUTPUT} "${page}")

@@ -1,0 +1,151 @@
+// The page around the module: starts Portrait on a fresh instance, shows each
+// picture it completes on a display refresh of its own, sends it keys by their
+// place on the keyboard, and shows what it wrote and how it ended.
+(() => {
+  'use strict';
+  const Width = 320;
+  const Height = 200;
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const stdout = document.getElementById('stdout');
+  const status = document.getElementById('status');
+  const runAgain = document.getElementById('run-again');
+  const squarePixels = document.getElementById('square-pixels');
+  const integerScale = document.getElementById('integer-scale');
+  const controls = document.getElementById('controls');
+  const tracing = new URLSearchParams(location.search).has('trace');
+  // The keys the program answers to: while it runs they must not scroll the
+  // page or press a focused button. The browser's own keys (F5, F12, ...) are
+  // left to it.
+  const programKeys = new Set(['Space', 'Enter', 'NumpadEnter', 'Escape', 'ScrollLock', 'Pause']);
+
+  let instance = null;
+  let running = false;
+  let refreshRequested = false;
+  let screenshots = 0;
+
+  // One picture per display refresh, in order: the model completes 70 a
+  // second and the display shows 60, and no animation frame may be lost.
+  function present() {
+    refreshRequested = false;
+    const pointer = instance._portrait_next_picture();
+    if (pointer !== 0) {
+      const pixels = new Uint8ClampedArray(instance.HEAPU8.buffer, pointer, Width * Height * 4);
+      context.putImageData(new ImageData(pixels, Width, Height), 0, 0);
+    }
+    if (instance._portrait_picture_waiting()) {
+      requestRefresh();
+    }
+  }
+
+  function requestRefresh() {
+    if (!refreshRequested) {
+      refreshRequested = true;
+      requestAnimationFrame(present);
+    }
+  }
+
+  function ended(code) {
+    running = false;
+    status.value = String(code);
+    runAgain.hidden = false;
+  }
+
+  function start() {
+    stdout.textContent = '';
+    status.value = '';
+    runAgain.hidden = true;
+    Portrait({
+      print: (line) => { stdout.textContent += line.replace(/\r$/, '') + '\n'; },
+      printErr: (line) => console.error(line),
+      portraitFrameWaiting: requestRefresh,
+      portraitEnded: ended,
+    }).then((module) => {
+      instance = module;
+      running = true;
+      module._portrait_run(tracing ? 1 : 0);
+    });
+  }
+
+  function key(event, down) {
+    if (event.code === 'F11') {
+      event.preventDefault();
+      if (down && !event.repeat) {
+        toggleFullscreen();
+      }
+      return;
+    }
+    if (!running) {
+      return;
+    }
+    if (programKeys.has(event.code)) {
+      event.preventDefault();
+    }
+    // The browser's repeats are not the keyboard's: the model repeats itself.
+    if (!event.repeat) {
+      instance.ccall('portrait_key', null, ['string', 'number'], [event.code, down ? 1 : 0]);
+    }
+  }
+
+  // A key let go while the page is not listening would stay down for ever.
+  function releaseAll() {
+    if (running) {
+      instance._portrait_release_all();
+    }
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else {
+      canvas.requestFullscreen();
+    }
+  }
+
+  function screenshot() {
+    canvas.toBlob((blob) => {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = 'portrait-' + String(++screenshots).padStart(3, '0') + '.png';
+      link.click();
+      URL.revokeObjectURL(link.href);
+    }, 'image/png');
+  }
+
+  // As large as fits: 4:3 as a VGA monitor showed it, or square pixels
+  // (16:10); integer scaling takes a whole number of display pixels for each
+  // of the adapter's columns.
+  function layout() {
+    const full = document.fullscreenElement === canvas;
+    const heightPerWidth = squarePixels.checked ? Height / Width : 3 / 4;
+    const roomWidth = full ? innerWidth : document.documentElement.clientWidth - 32;
+    const roomHeight = full ? innerHeight : innerHeight - controls.offsetHeight - 48;
+    let width = Math.max(Width / devicePixelRatio, Math.min(roomWidth, roomHeight / heightPerWidth));
+    if (integerScale.checked) {
+      width = Math.max(1, Math.floor((width * devicePixelRatio) / Width)) * Width / devicePixelRatio;
+    }
+    const height = width * heightPerWidth;
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    // Fullscreen stretches the canvas over the screen: the padding letterboxes it.
+    canvas.style.padding = full ? `${(innerHeight - height) / 2}px ${(innerWidth - width) / 2}px` : '0';
+  }
+
+  window.addEventListener('keydown', (event) => key(event, true));
+  window.addEventListener('keyup', (event) => key(event, false));
+  window.addEventListener('blur', releaseAll);
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      releaseAll();
+    }
+  });
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+  squarePixels.addEventListener('change', layout);
+  integerScale.addEventListener('change', layout);
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  document.getElementById('screenshot').addEventListener('click', screenshot);
+  runAgain.addEventListener('click', start);
+  layout();
+  start();
+})();

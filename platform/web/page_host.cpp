@@ -1,0 +1,129 @@
+// The web page's host: the program on a machine on the real clock, on the
+// page's own thread. Pictures wait in a frame queue (every picture, in
+// order) until the page's next display refresh takes one; keys come from the
+// page's handlers by their KeyboardEvent.code. The page's script
+// (page.js) calls the exported functions below.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/kit/exit_status.h"
+#include "platform/kit/frame_queue.h"
+#include "platform/kit/held_keys.h"
+#include "platform/kit/trace_line.h"
+#include "platform/web/dom_key_map.h"
+#include "platform/web/page_hooks.h"
+#include "presentation/lifecycle.h"
+
+namespace {
+
+EM_JS(void, portrait_frame_waiting, (), { Module.portraitFrameWaiting(); });
+EM_JS(void, portrait_ended, (int status), { Module.portraitEnded(status); });
+EM_JS(void, portrait_trace, (const char* line), { console.log(UTF8ToString(line).trimEnd()); });
+
+class PageHost final : public MachineHost {
+public:
+    explicit PageHost(bool tracing) : tracing_(tracing) {}
+
+    void OnFrame(const PresentedFrame& frame) override {
+        frames_.Push({frame.number, frame.hash, std::make_unique<Picture>(frame.picture)});
+        portrait_frame_waiting();
+    }
+
+    void OnKeyEvent(const KeyEventRecord& record) override {
+        if (tracing_) {
+            char line[TraceLineCapacity];
+            FormatKeyLine(line, record);
+            portrait_trace(line);
+        }
+    }
+
+    FrameQueue& Frames() { return frames_; }
+    bool Tracing() const { return tracing_; }
+
+private:
+    const bool tracing_;
+    FrameQueue frames_{FramePolicy::EveryPicture};
+};
+
+struct PageRun {
+    explicit PageRun(bool tracing) : host(tracing) {}
+
+    PageHost host;
+    Machine machine{ClockKind::Real, host, PageTime()};
+    HeldKeys held{machine};
+    bool ended = false;
+    std::uint8_t rgba[PictureWidth * PictureHeight * 4] = {};
+};
+
+// One run per instance of the module: the page makes a fresh one to run again.
+PageRun* run = nullptr;
+
+void ToRgba(const Picture& picture, std::uint8_t* rgba) {
+    for (int i = 0; i < PictureWidth * PictureHeight; ++i) {
+        rgba[i * 4] = picture.rgb[i * 3];
+        rgba[i * 4 + 1] = picture.rgb[i * 3 + 1];
+        rgba[i * 4 + 2] = picture.rgb[i * 3 + 2];
+        rgba[i * 4 + 3] = 0xFF;
+    }
+}
+
+}  // namespace
+
+void RunEndedOnPage(const RunOutcome& outcome) {
+    run->ended = true;
+    portrait_ended(ExitStatusOf(outcome, 0));
+}
+
+extern "C" {
+
+// Starts the program; it returns to the page at its first wait, and the
+// page hears of its end through Module.portraitEnded.
+EMSCRIPTEN_KEEPALIVE void portrait_run(int tracing) {
+    run = new PageRun(tracing != 0);
+    run->machine.Run(PortraitMain);
+}
+
+// A press (down != 0) or release of the browser's key `code`. Keys that are
+// no PC key's, and keys after the end, reach nothing.
+EMSCRIPTEN_KEEPALIVE void portrait_key(const char* code, int down) {
+    const std::optional<PcKey> key = PcKeyForCode(code);
+    if (!key || run->ended) {
+        return;
+    }
+    if (down != 0) {
+        run->held.Press(*key);
+    } else {
+        run->held.Release(*key);
+    }
+    WakeWaitingProgram();
+}
+
+// The page stopped hearing the keyboard (focus lost, hidden).
+EMSCRIPTEN_KEEPALIVE void portrait_release_all() {
+    if (!run->ended) {
+        run->held.ReleaseAll();
+        WakeWaitingProgram();
+    }
+}
+
+// The next picture to show, as RGBA at the adapter's size, or null; traced
+// at the time it is taken, which is the display refresh that shows it.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* portrait_next_picture() {
+    std::optional<QueuedFrame> frame = run->host.Frames().Take();
+    if (!frame) {
+        return nullptr;
+    }
+    ToRgba(*frame->picture, run->rgba);
+    if (run->host.Tracing()) {
+        char line[TraceLineCapacity];
+        FormatFrameLine(line, frame->number, run->machine.RealNow(), frame->hash);
+        portrait_trace(line);
+    }
+    return run->rgba;
+}
+
+EMSCRIPTEN_KEEPALIVE int portrait_picture_waiting() { return run->host.Frames().Empty() ? 0 : 1; }
+
+}  // extern "C"

@@ -1,0 +1,289 @@
+"""The web page in headless Chromium: the canvas's own pixels at each step
+against the headless front end's frames, keys as a browser sends them, the
+end of a run, and the pacing of the animation, from a static server on
+127.0.0.1 and, for the single file, from file://.
+
+usage: page_test.py PORTRAIT_BINARY WEB_DIR"""
+
+import functools
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+from browser import Browser
+
+PORTRAIT = None
+WEB_DIR = None
+REFERENCE_FOLDER = tempfile.TemporaryDirectory(prefix="portrait-web-reference-")
+
+# Pressed at 0.5 s, let go at 1.5 s, then Esc: the opening picture, the three
+# animation frames, the three back, and the end.
+REFERENCE_KEYS = "0.50 down Space\n1.50 up Space\n2.50 tap Esc\n"
+
+# Before the page's own script: how many trace frame lines each display
+# refresh (requestAnimationFrame callback) wrote, for refreshes that wrote
+# any; and how many timers and refreshes the page asked for.
+COUNT_FRAMES_PER_REFRESH = """
+window.framesPerRefresh = [];
+let framesThisRefresh = 0;
+const log = console.log;
+console.log = (...parts) => {
+    if (/^[0-9.]+ frame /.test(String(parts[0]))) framesThisRefresh++;
+    log(...parts);
+};
+window.timersSet = 0;
+window.refreshesRequested = 0;
+const setTimer = window.setTimeout.bind(window);
+window.setTimeout = (...parts) => { window.timersSet++; return setTimer(...parts); };
+const request = window.requestAnimationFrame.bind(window);
+window.requestAnimationFrame = (callback) => (window.refreshesRequested++, request((time) => {
+    framesThisRefresh = 0;
+    callback(time);
+    if (framesThisRefresh > 0) window.framesPerRefresh.push(framesThisRefresh);
+}));
+"""
+
+SPACE = ("Space", " ", 32)
+ESCAPE = ("Escape", "Escape", 27)
+CTRL = 2  # the protocol's modifier bit for Ctrl
+
+
+def read_rgb(png):
+    return subprocess.run(["convert", png, "-depth", "8", "rgb:-"], check=True,
+                          capture_output=True).stdout
+
+
+@functools.lru_cache(maxsize=None)
+def reference():
+    """The headless front end's run of REFERENCE_KEYS: its pictures by role,
+    the hashes of the animation's six frames, and its standard output."""
+    folder = REFERENCE_FOLDER.name
+    keys = os.path.join(folder, "keys")
+    with open(keys, "w") as file:
+        file.write(REFERENCE_KEYS)
+    frames = os.path.join(folder, "frames")
+    os.mkdir(frames)
+    trace = os.path.join(folder, "trace")
+    run = subprocess.run([PORTRAIT, "--headless", "--keys", keys, "--frames", frames, "--trace", trace],
+                         check=True, capture_output=True, text=True)
+    with open(trace) as file:
+        lines = [line.split() for line in file]
+    space_down = next(i for i, line in enumerate(lines) if line[1:4] == ["key", "Space", "down"])
+    space_up = next(i for i, line in enumerate(lines) if line[1:4] == ["key", "Space", "up"])
+    esc = next(i for i, line in enumerate(lines) if line[1:3] == ["key", "Esc"])
+
+    def last_frame_before(end):
+        number = [line[2] for line in lines[:end] if line[1] == "frame"][-1]
+        return read_rgb(os.path.join(frames, "frame-%06d.png" % int(number)))
+
+    animation = [line[3] for line in lines[space_down:esc] if line[1] == "frame"]
+    return {"opening": last_frame_before(space_down), "frame 3": last_frame_before(space_up),
+            "restored": last_frame_before(esc), "animation": animation, "stdout": run.stdout}
+
+
+def trace_frames(page):
+    """The page's trace: (seconds, hash) of each presented frame."""
+    frames = []
+    for line in page.console_lines():
+        fields = line.split()
+        if len(fields) == 4 and fields[1] == "frame":
+            frames.append((float(fields[0]), fields[3]))
+    return frames
+
+
+class PageCase(unittest.TestCase):
+    url = None  # set by each subclass
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+
+    def setUp(self):
+        self.page = self.browser.open()
+        self.page.send("Page.addScriptToEvaluateOnNewDocument", {"source": COUNT_FRAMES_PER_REFRESH})
+        self.page.navigate(self.url)
+
+    def tearDown(self):
+        self.page.close()
+
+    def wait_for_picture(self, name, timeout=10.0):
+        expected = reference()[name]
+        deadline = time.monotonic() + timeout
+        while self.page.canvas_rgb() != expected:
+            if time.monotonic() > deadline:
+                self.fail("the canvas never showed " + name)
+            time.sleep(0.02)
+
+    def press(self, key, modifiers=0):
+        code, name, virtual = key
+        self.page.key("keyDown", code, name, virtual, modifiers, text=name if len(name) == 1 else None)
+
+    def release(self, key, modifiers=0):
+        code, name, virtual = key
+        self.page.key("keyUp", code, name, virtual, modifiers)
+
+    def hold_space_until_frame_3(self):
+        self.wait_for_picture("opening")
+        self.press(SPACE)
+        # As a browser sends a held key: repeats, which the page must ignore.
+        for _ in range(3):
+            time.sleep(0.03)
+            self.page.key("keyDown", *SPACE, auto_repeat=True, text=" ")
+        self.wait_for_picture("frame 3")
+
+    def text_of(self, element):
+        return self.page.evaluate("document.getElementById('%s').textContent" % element)
+
+    def wait_for_status(self):
+        return self.page.wait_for("document.getElementById('status').textContent")
+
+    def end_with_esc(self):
+        self.press(ESCAPE)
+        self.release(ESCAPE)
+        self.assertEqual(self.wait_for_status(), "0")
+        self.assertEqual(self.text_of("stdout"), reference()["stdout"].replace("\r\n", "\n"))
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *arguments):
+        pass
+
+
+class ServedPage(PageCase):
+    @classmethod
+    def setUpClass(cls):
+        handler = functools.partial(QuietHandler, directory=WEB_DIR)
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.url = "http://127.0.0.1:%d/index.html?trace" % cls.server.server_address[1]
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.server.shutdown()
+        cls.server.server_close()
+
+    def test_space_plays_the_animation_and_release_restores_the_scene_then_esc_ends(self):
+        self.hold_space_until_frame_3()
+        self.release(SPACE)
+        self.wait_for_picture("restored")
+        self.end_with_esc()
+
+    def test_every_animation_frame_is_presented_on_a_refresh_of_its_own(self):
+        self.hold_space_until_frame_3()
+        time.sleep(0.2)
+        self.release(SPACE)
+        self.wait_for_picture("restored")
+        self.browser.pump(0.1)
+        hashes = [frame[1] for frame in trace_frames(self.page)]
+        self.assertEqual(hashes[-6:], reference()["animation"])
+        self.assertEqual(hashes[0], hashes[-1], "the opening picture before, the restored scene after")
+        # The frames traced by each display refresh the page drew on.
+        self.assertEqual(self.page.evaluate("window.framesPerRefresh"), [1] * len(hashes))
+
+    def test_a_still_picture_sets_no_timer_and_asks_for_no_refresh(self):
+        self.wait_for_picture("opening")
+        time.sleep(0.2)
+        before = self.page.evaluate("[window.timersSet, window.refreshesRequested]")
+        time.sleep(1.0)
+        self.assertEqual(self.page.evaluate("[window.timersSet, window.refreshesRequested]"), before)
+        # Held, Space keeps the keyboard's repeats coming, and so timers.
+        self.hold_space_until_frame_3()
+        time.sleep(0.7)
+        self.assertGreater(self.page.evaluate("window.timersSet"), before[0])
+
+    def test_focus_lost_while_space_is_held_runs_the_animation_back(self):
+        self.hold_space_until_frame_3()
+        other = self.browser.open()
+        other.send("Page.bringToFront")
+        # A hidden page draws nothing; its pictures wait for it to be seen.
+        self.page.wait_for("document.hidden")
+        self.page.send("Page.bringToFront")
+        other.close()
+        self.wait_for_picture("restored")
+        self.browser.pump(0.1)
+        self.assertIn("key Space up B9", " ".join(self.page.console_lines()))
+        self.end_with_esc()
+
+    def test_ctrl_pause_is_a_break_ending_with_255_and_no_banner(self):
+        ctrl = ("ControlLeft", "Control", 17)
+        self.wait_for_picture("opening")
+        self.press(ctrl, CTRL)
+        self.press(("Pause", "Pause", 19), CTRL)
+        self.assertEqual(self.wait_for_status(), "255")
+        self.assertEqual(self.text_of("stdout"), "")
+
+    def test_run_again_starts_a_fresh_run(self):
+        self.wait_for_picture("opening")
+        self.end_with_esc()
+        self.page.evaluate("document.getElementById('run-again').click()")
+        self.page.wait_for("document.getElementById('status').textContent === ''")
+        self.hold_space_until_frame_3()
+        self.release(SPACE)
+        self.wait_for_picture("restored")
+        self.end_with_esc()
+
+    def test_screenshot_saves_the_picture_at_the_adapters_size(self):
+        self.wait_for_picture("opening")
+        with tempfile.TemporaryDirectory(prefix="portrait-web-downloads-") as downloads:
+            self.browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+            self.page.evaluate("document.getElementById('screenshot').click()")
+            saved = os.path.join(downloads, "portrait-001.png")
+            deadline = time.monotonic() + 10
+            while not os.path.exists(saved) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            self.assertEqual(read_rgb(saved), reference()["opening"])
+
+    def test_f11_makes_the_canvas_fullscreen_and_back(self):
+        f11 = ("F11", "F11", 122)
+        self.wait_for_picture("opening")
+        self.press(f11)
+        self.release(f11)
+        self.page.wait_for("document.fullscreenElement === document.getElementById('screen')")
+        self.press(f11)
+        self.release(f11)
+        self.page.wait_for("document.fullscreenElement === null")
+        self.wait_for_picture("opening")
+
+    def test_the_page_keeps_the_program_keys_and_leaves_the_browser_its_own(self):
+        self.wait_for_picture("opening")
+        self.page.evaluate("""window.prevented = {};
+            window.addEventListener('keydown', (event) => { window.prevented[event.code] = event.defaultPrevented; });
+            true""")
+        cases = [(SPACE, True), (("ScrollLock", "ScrollLock", 145), True), (("F12", "F12", 123), False),
+                 (("KeyA", "a", 65), False)]
+        for key, _ in cases:
+            self.press(key)
+            self.release(key)
+        prevented = self.page.evaluate("window.prevented")
+        for (code, _, _), expected in cases:
+            with self.subTest(key=code):
+                self.assertEqual(prevented[code], expected)
+
+
+class SingleFileFromDisk(PageCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.url = "file://" + os.path.join(WEB_DIR, "portrait.html")
+        super().setUpClass()
+
+    def test_the_single_file_runs_from_disk(self):
+        self.hold_space_until_frame_3()
+        self.release(SPACE)
+        self.wait_for_picture("restored")
+        self.end_with_esc()
+
+
+if __name__ == "__main__":
+    PORTRAIT, WEB_DIR = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    unittest.main(argv=sys.argv[:1], verbosity=2)
