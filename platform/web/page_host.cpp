@@ -60,12 +60,18 @@ struct PageRun {
 // One run per instance of the module: the page makes a fresh one to run again.
 PageRun* run = nullptr;
 
+// The page's canvas is 320 x 200: text mode's 720 x 400 is sampled onto it,
+// nearest pixel, until the page takes pictures of their own size.
 void ToRgba(const Picture& picture, std::uint8_t* rgba) {
-    for (int i = 0; i < PictureWidth * PictureHeight; ++i) {
-        rgba[i * 4] = picture.rgb[i * 3];
-        rgba[i * 4 + 1] = picture.rgb[i * 3 + 1];
-        rgba[i * 4 + 2] = picture.rgb[i * 3 + 2];
-        rgba[i * 4 + 3] = 0xFF;
+    for (int y = 0; y < PictureHeight; ++y) {
+        const std::uint8_t* row = picture.rgb.data() + y * picture.height / PictureHeight * picture.width * 3;
+        for (int x = 0; x < PictureWidth; ++x, rgba += 4) {
+            const std::uint8_t* pixel = row + x * picture.width / PictureWidth * 3;
+            rgba[0] = pixel[0];
+            rgba[1] = pixel[1];
+            rgba[2] = pixel[2];
+            rgba[3] = 0xFF;
+        }
     }
 }
 
