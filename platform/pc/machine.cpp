@@ -1,5 +1,7 @@
 #include "platform/pc/machine.h"
 
+#include "platform/pc/register_timing.h"
+
 #include <algorithm>
 #include <csignal>
 
@@ -11,6 +13,10 @@ constexpr Nanoseconds OutCost = 750;
 constexpr Nanoseconds InCost = 1000;
 constexpr Nanoseconds DisplayMemoryCost = 250;
 constexpr Nanoseconds ModeSetCost = 5'000'000;
+// Real clock: the host's time is read once this many operations, a small
+// fraction of a scan line on any host that runs the program at a PC's speed
+// or faster, so the beam is caught up as often as a line needs.
+constexpr int OperationsPerTimeRead = 16;
 
 constexpr std::uint16_t KeyboardDataPort = 0x60;
 constexpr std::uint16_t InputStatus1 = 0x3DA;
@@ -30,10 +36,9 @@ thread_local Machine* current = nullptr;
 }  // namespace
 
 Machine::Machine(ClockKind clock, MachineHost& host, TimeSource& time)
-    : clock_(clock), host_(host), time_(time), vga_(std::make_unique<VgaAdapter>()),
-      picture_(std::make_unique<Picture>()), realStart_(time.Now()) {
+    : clock_(clock), host_(host), time_(time), vga_(std::make_unique<VgaAdapter>()), realStart_(time.Now()) {
     keyboard_.listener = this;
-    nextDisplayEnd_ = NextDisplayEnd(0);
+    nextDisplayEnd_ = frames_.NextDisplayEnd(0);
     deadline_ = nextDisplayEnd_;
 }
 
@@ -52,6 +57,7 @@ RunOutcome Machine::Run(void (*entry)()) {
         entry();
     } catch (const ProcessEnded& ended) {
         outcome = {RunOutcome::Ending::Exited, ended.status, now_};
+        ShowWhatTheProgramLeft();
     } catch (const TimeLimitReached&) {
         outcome = {RunOutcome::Ending::TimeLimit, 0, now_};
     } catch (const MachineStopped&) {
@@ -138,10 +144,12 @@ void Machine::ApplyKey(const ScheduledKey& event, Nanoseconds at) {
 }
 
 void Machine::Tick(Nanoseconds cost) {
-    if (clock_ != ClockKind::Virtual) {
-        return;
+    if (clock_ == ClockKind::Virtual) {
+        now_ += cost;
+    } else if (--untilTimeRead_ <= 0) {
+        untilTimeRead_ = OperationsPerTimeRead;
+        now_ = std::max(now_, RealNow());
     }
-    now_ += cost;
     if (now_ >= deadline_) {
         AdvanceTo(now_);
     }
@@ -163,25 +171,44 @@ void Machine::AdvanceTo(Nanoseconds time) {
         } else if (next == nextByte) {
             AdvanceKeyboard(keyboard_, next);
         } else {
-            PresentIfChanged(next);
-            nextDisplayEnd_ = NextDisplayEnd(next);
+            PresentIfChanged();
+            nextDisplayEnd_ = frames_.NextDisplayEnd(next);
         }
     }
 }
 
-void Machine::PresentIfChanged(Nanoseconds time) {
-    if (!dirty_ && presentedAny_) {
+void Machine::PresentIfChanged() {
+    if (const std::optional<Beam::Completed> completed = beam_.FinishFrame(*vga_)) {
+        const Picture& picture = beam_.Presented();
+        host_.OnFrame({completed->frame, completed->time, PictureHash(picture), picture});
+    }
+}
+
+void Machine::ShowWhatTheProgramLeft() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (beam_.PictureOwed() && !stopRequested_.load()) {
+        const Nanoseconds end = nextDisplayEnd_;
+        if (clock_ == ClockKind::Real) {
+            time_.SleepUntil(wake_, lock, realStart_ + end, [this] { return stopRequested_.load(); });
+            if (RealNow() < end) {
+                continue;
+            }
+        }
+        now_ = std::max(now_, end);
+        PresentIfChanged();
+        nextDisplayEnd_ = frames_.NextDisplayEnd(end);
+    }
+}
+
+void Machine::RetimeIfChanged() {
+    const FrameTiming timing = FrameTimingOf(*vga_);
+    if (timing == frames_.Timing()) {
         return;
     }
-    dirty_ = false;
-    ScanOut(*vga_, *picture_);
-    const std::uint64_t hash = PictureHash(*picture_);
-    if (presentedAny_ && hash == lastHash_) {
-        return;
-    }
-    presentedAny_ = true;
-    lastHash_ = hash;
-    host_.OnFrame({BeamAt(time).frame, time, hash, *picture_});
+    frames_.Retime(timing, now_);
+    beam_.Resync();
+    nextDisplayEnd_ = frames_.NextDisplayEnd(now_);
+    deadline_ = std::min(deadline_, nextDisplayEnd_);
 }
 
 void Machine::Sync(std::unique_lock<std::mutex>& lock) {
@@ -247,22 +274,38 @@ void Machine::SetVideoMode(std::uint8_t mode) {
     std::unique_lock<std::mutex> lock(mutex_);
     last_ = LastOperation::Other;
     Log(Access::Kind::SetMode, 0, mode);
+    CatchUpBeam();
     BiosSetVideoMode(*vga_, bios_, mode);
-    dirty_ = true;
+    beam_.Changed(true);
+    RetimeIfChanged();
     Tick(ModeSetCost);
 }
 
 void Machine::WritePort8(std::uint16_t port, std::uint8_t value) {
     last_ = LastOperation::Other;
     Log(Access::Kind::PortWrite8, port, value);
-    dirty_ |= WriteVgaPort8(*vga_, port, value);
+    CatchUpBeam();
+    const bool retimes = WriteMayRetime(*vga_, port);
+    if (WriteVgaPort8(*vga_, port, value)) {
+        beam_.Changed(true);
+    }
+    if (retimes) {
+        RetimeIfChanged();
+    }
     Tick(OutCost);
 }
 
 void Machine::WritePort16(std::uint16_t port, std::uint16_t value) {
     last_ = LastOperation::Other;
     Log(Access::Kind::PortWrite16, port, value);
-    dirty_ |= WriteVgaPort16(*vga_, port, value);
+    CatchUpBeam();
+    const bool retimes = WriteMayRetime(*vga_, port) || WriteMayRetime(*vga_, static_cast<std::uint16_t>(port + 1));
+    if (WriteVgaPort16(*vga_, port, value)) {
+        beam_.Changed(true);
+    }
+    if (retimes) {
+        RetimeIfChanged();
+    }
     Tick(OutCost);
 }
 
@@ -272,12 +315,12 @@ std::uint8_t Machine::ReadPort8(std::uint16_t port) {
     std::uint8_t value = 0xFF;  // nothing answers: the bus floats high
     if (port == InputStatus1) {
         for (;;) {
-            const std::int64_t retrace = LastRetraceFrame(now_);
+            const std::int64_t retrace = frames_.LastRetraceFrame(now_);
             // A retrace that began while the program was polling for it, but
             // the host let the poll run late, still shows once.
             const bool missed =
                 retrace > lastRetraceReported_ && last_ == LastOperation::StatusReadClear;
-            if (missed || InRetrace(now_)) {
+            if (missed || frames_.InRetrace(now_)) {
                 lastRetraceReported_ = retrace;
                 value = StatusVerticalRetrace | StatusDisplayDisabled;
                 last_ = LastOperation::Other;
@@ -285,12 +328,12 @@ std::uint8_t Machine::ReadPort8(std::uint16_t port) {
             }
             lastRetraceReported_ = retrace;
             if (last_ != LastOperation::StatusReadClear) {
-                value = BeamAt(now_).line >= DisplayEndLine ? StatusDisplayDisabled : 0;
+                value = frames_.InBlanking(now_) ? StatusDisplayDisabled : 0;
                 last_ = LastOperation::StatusReadClear;
                 break;
             }
             // Polled again outside a retrace: nothing can change before the next.
-            WaitUntil(lock, LineStart(retrace + 1, RetraceStartLine));
+            WaitUntil(lock, frames_.LineStart(retrace + 1, frames_.Timing().retraceStartLine));
         }
     } else {
         last_ = LastOperation::Other;
@@ -313,7 +356,7 @@ std::uint8_t Machine::ReadScanByte() {
             const Nanoseconds nextKey = NextScheduledKey();
             Nanoseconds next = std::min(nextKey, NextKeyboardChange(keyboard_));
             // A picture still to be shown is one more reason to wake.
-            if (dirty_ && clock_ == ClockKind::Real) {
+            if (beam_.PictureOwed() && clock_ == ClockKind::Real) {
                 next = std::min(next, nextDisplayEnd_);
             }
             WaitUntil(lock, next);
@@ -339,8 +382,9 @@ std::uint8_t Machine::ReadDisplay(std::uint16_t offset) {
 void Machine::WriteDisplay(std::uint16_t offset, std::uint8_t value) {
     last_ = LastOperation::Other;
     Log(Access::Kind::MemoryWrite, offset, value);
+    CatchUpBeam();
     WriteDisplayByte(*vga_, offset, value);
-    dirty_ = true;
+    beam_.Changed(false);
     Tick(DisplayMemoryCost);
 }
 

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/pc/beam.h"
 #include "platform/pc/dos_process.h"
 #include "platform/pc/frame_timing.h"
 #include "platform/pc/keyboard.h"
@@ -28,11 +29,11 @@
 
 enum class ClockKind : std::uint8_t { Virtual, Real };
 
-// One picture the adapter completed (at its display end) that differs from
-// the one before; the first frame is always presented.
+// One picture the beam drew that differs from the one before; the first frame
+// is always presented. It is handed over at the refresh's display end.
 struct PresentedFrame {
     std::int64_t number;  // refreshes since the machine started, from 0
-    Nanoseconds time;
+    Nanoseconds time;  // when the beam had scanned its last changed line
     std::uint64_t hash;
     const Picture& picture;
 };
@@ -110,6 +111,7 @@ public:
 
     // State, for tests and front ends on the program's thread.
     VgaAdapter& Vga() { return *vga_; }
+    const FrameClock& Frames() const { return frames_; }
     Nanoseconds Now() const { return now_; }
     // Real clock: the machine's time at this moment, from any thread; front
     // ends stamp what they present with it.
@@ -149,7 +151,15 @@ private:
     // Brings every clocked unit up to `time`: key events, bytes, repeats and
     // the pictures completed on the way, in time order.
     void AdvanceTo(Nanoseconds time);
-    void PresentIfChanged(Nanoseconds time);
+    void PresentIfChanged();
+    // The process ended: the screen goes on showing what it left, which the
+    // beam draws within two refreshes. Only those display ends are run; key
+    // events after the end are not the program's.
+    void ShowWhatTheProgramLeft();
+    // Before an operation that may change what the beam shows.
+    void CatchUpBeam() { beam_.CatchUp(*vga_, now_); }
+    // After one that may have changed the registers' frame timing.
+    void RetimeIfChanged();
     // Called with the lock held: picks up host input and checks for a stop.
     void Sync(std::unique_lock<std::mutex>& lock);
     // Waits (real clock) or jumps (virtual clock) until `deadline`, a key byte
@@ -161,6 +171,8 @@ private:
     MachineHost& host_;
     TimeSource& time_;
     std::unique_ptr<VgaAdapter> vga_;
+    FrameClock frames_;
+    Beam beam_{frames_};
     BiosVideoState bios_;
     Keyboard keyboard_;
     DosProcess process_;
@@ -179,10 +191,8 @@ private:
     enum class LastOperation : std::uint8_t { Other, ScanRead, StatusReadClear };
     LastOperation last_ = LastOperation::Other;
     int unchangedScanReads_ = 0;
-    bool dirty_ = true;
-    std::unique_ptr<Picture> picture_;
-    std::uint64_t lastHash_ = 0;
-    bool presentedAny_ = false;
+    // Real clock: operations until the host's time is read again.
+    int untilTimeRead_ = 0;
     std::vector<Access>* log_ = nullptr;
 
     std::mutex mutex_;

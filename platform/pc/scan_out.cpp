@@ -1,13 +1,17 @@
 #include "platform/pc/scan_out.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
 
-// 400 displayed scan lines; each picture row is every other one.
-constexpr int DisplayedLines = 400;
 // 256-colour mode: one address-counter step fetches four pixels, one a plane.
 constexpr int PixelsPerCharacterClock = 4;
+// Maximum Scan Line: bits 0-4 are the scan lines per row less one; bit 7
+// doubles every line.
+constexpr std::uint8_t MaximumScanLineMask = 0x1F;
+constexpr std::uint8_t MaximumScanLineDoubleScan = 0x80;
 
 // The memory address a counter value reaches, by addressing mode.
 std::uint16_t MemoryAddress(const CrtController& crtc, unsigned counter) {
@@ -24,31 +28,48 @@ std::uint16_t MemoryAddress(const CrtController& crtc, unsigned counter) {
 
 }  // namespace
 
-void ScanOut(const VgaAdapter& vga, Picture& picture) {
-    if (!GraphicsMode(vga.graphics)) {
-        std::memset(picture.rgb, 0, sizeof picture.rgb);
-        return;
-    }
-    std::uint8_t colours[256][3];
+void ExpandColours(const VgaAdapter& vga, ScanOutColours& colours) {
     for (unsigned i = 0; i < 256; ++i) {
         const DacEntry& entry = vga.dac.entries[i];
-        colours[i][0] = ExpandDacValue(entry.red);
-        colours[i][1] = ExpandDacValue(entry.green);
-        colours[i][2] = ExpandDacValue(entry.blue);
+        colours.rgb[i][0] = ExpandDacValue(entry.red);
+        colours.rgb[i][1] = ExpandDacValue(entry.green);
+        colours.rgb[i][2] = ExpandDacValue(entry.blue);
+    }
+}
+
+void ScanOut(const VgaAdapter& vga, Picture& picture) {
+    ScanOutColours colours;
+    ExpandColours(vga, colours);
+    ScanOutLines(vga, colours, picture, 0, DisplayedLines);
+}
+
+void ScanOutLines(const VgaAdapter& vga, const ScanOutColours& colours, Picture& picture, int firstLine,
+                  int endLine) {
+    constexpr int LinesPerPictureRow = DisplayedLines / PictureHeight;
+    const int firstRow = (firstLine + LinesPerPictureRow - 1) / LinesPerPictureRow;
+    const int endRow = std::min(PictureHeight, (endLine + LinesPerPictureRow - 1) / LinesPerPictureRow);
+    if (firstRow >= endRow) {
+        return;
+    }
+    std::uint8_t* out = picture.rgb + static_cast<std::ptrdiff_t>(firstRow) * PictureWidth * 3;
+    if (!GraphicsMode(vga.graphics)) {
+        std::memset(out, 0, static_cast<std::size_t>(endRow - firstRow) * PictureWidth * 3);
+        return;
     }
     const CrtController& crtc = vga.crtc;
-    const unsigned linesPerRow = (crtc.maximumScanLine & 0x1Fu) + 1u;
+    const unsigned linesPerRow = (crtc.maximumScanLine & MaximumScanLineMask) + 1u;
+    // Double-scan shows each line the counters make twice.
+    const unsigned doubleScan = (crtc.maximumScanLine & MaximumScanLineDoubleScan) != 0 ? 1u : 0u;
     const unsigned rowAdvance = 2u * crtc.offset;
     const unsigned start = StartAddress(crtc);
-    std::uint8_t* out = picture.rgb;
-    for (int y = 0; y < PictureHeight; ++y) {
-        const unsigned line = static_cast<unsigned>(y) * (DisplayedLines / PictureHeight);
+    for (int y = firstRow; y < endRow; ++y) {
+        const unsigned line = static_cast<unsigned>(FirstScanLineOf(y)) >> doubleScan;
         const unsigned rowCounter = start + (line / linesPerRow) * rowAdvance;
         for (unsigned clock = 0; clock < PictureWidth / PixelsPerCharacterClock; ++clock) {
             // One fetch gives the four planes' bytes: pixels 4c to 4c + 3.
             std::uint32_t cell = vga.cells[MemoryAddress(crtc, rowCounter + clock)];
             for (int plane = 0; plane < PixelsPerCharacterClock; ++plane, cell >>= 8) {
-                const std::uint8_t* colour = colours[cell & 0xFFu];
+                const std::uint8_t* colour = colours.rgb[cell & 0xFFu];
                 out[0] = colour[0];
                 out[1] = colour[1];
                 out[2] = colour[2];
