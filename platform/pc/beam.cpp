@@ -19,6 +19,18 @@ void Beam::Resync() {
     nextLineStart_ = nextLine_ < clock_.Timing().displayEndLine ? clock_.LineStart(frame_, nextLine_) : Never;
 }
 
+void Beam::Woke(Nanoseconds time) {
+    if (framesToCompare_ > 0 || !presentedAny_) {
+        return;  // busy already: every line begun so far is composed
+    }
+    const BeamPosition beam = clock_.BeamAt(time);
+    if (beam.frame != frame_) {
+        return;
+    }
+    nextLine_ = std::max(nextLine_, std::min(beam.line + 1, clock_.Timing().displayEndLine));
+    nextLineStart_ = nextLine_ < clock_.Timing().displayEndLine ? clock_.LineStart(frame_, nextLine_) : Never;
+}
+
 void Beam::ComposeTo(const VgaAdapter& vga, Nanoseconds time) {
     const BeamPosition beam = clock_.BeamAt(time);
     if (beam.frame < frame_) {

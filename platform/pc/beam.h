@@ -3,9 +3,9 @@
 // scanned. A copy the beam overtakes tears, as on a VGA; a mode set in
 // mid-refresh shows the lines scanned before it.
 //
-// The adapter changes only through operations the machine runs, so the beam
-// is caught up before each of them and at display end, and lines are
-// composed only then: a refresh with nothing new costs nothing.
+// The adapter changes only through operations the machine runs, so lines
+// are composed only while changes are recent: a refresh with nothing new
+// costs nothing.
 #pragma once
 
 #include <cstdint>
@@ -19,19 +19,32 @@ class Beam {
 public:
     explicit Beam(const FrameClock& clock);
 
-    // The adapter is about to change at `time`: the lines the beam has begun
-    // by then are composed from it as it still is.
+    // Composes the lines the beam has begun by `time` from the adapter as it
+    // is: the machine calls this before anything changes and whenever
+    // `NextLineStart()` is due while the beam is Busy().
     void CatchUp(const VgaAdapter& vga, Nanoseconds time) {
         if (time >= nextLineStart_) {
             ComposeTo(vga, time);
         }
     }
-    // Something the picture shows changed; `colours` when it may have been
-    // the DAC or a register, not only display memory.
-    void Changed(bool colours) {
-        changed_ = true;
+    // Something the picture shows has just changed; `colours` when it may
+    // have been the DAC or a register, not only display memory. True for the
+    // first change since display end: the machine then calls Woke.
+    bool Changed(bool colours) {
         coloursStale_ |= colours;
+        const bool first = !changed_;
+        changed_ = true;
+        return first;
     }
+    // After the first change since display end, at `time`. A beam that was
+    // idle holds the picture the adapter showed until now, so the lines
+    // begun before the change need no composing.
+    void Woke(Nanoseconds time);
+    // Whether lines still need composing as the beam reaches them: until two
+    // display ends have passed without a change (a change reaches the rest
+    // of its refresh and the lines above it in the next).
+    bool Busy() const { return changed_ || framesToCompare_ > 0 || !presentedAny_; }
+    Nanoseconds NextLineStart() const { return nextLineStart_; }
     // The frame clock was retimed.
     void Resync();
 
@@ -44,8 +57,6 @@ public:
     // first), becomes Presented().
     std::optional<Completed> FinishFrame(const VgaAdapter& vga);
     const Picture& Presented() const { return *presented_; }
-    // Whether a display end to come may present a new picture.
-    bool PictureOwed() const { return changed_ || framesToCompare_ > 0 || !presentedAny_; }
 
 private:
     void ComposeTo(const VgaAdapter& vga, Nanoseconds time);
@@ -62,8 +73,7 @@ private:
     int nextLine_ = 0;
     Nanoseconds nextLineStart_ = 0;
     bool changed_ = false;
-    // Display ends still to compare: a change reaches at most this refresh
-    // and the lines above it in the next.
+    // Display ends still to compare after a change.
     int framesToCompare_ = 0;
     bool presentedAny_ = false;
 };

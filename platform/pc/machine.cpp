@@ -13,10 +13,6 @@ constexpr Nanoseconds OutCost = 750;
 constexpr Nanoseconds InCost = 1000;
 constexpr Nanoseconds DisplayMemoryCost = 250;
 constexpr Nanoseconds ModeSetCost = 5'000'000;
-// Real clock: the host's time is read once this many operations, a small
-// fraction of a scan line on any host that runs the program at a PC's speed
-// or faster, so the beam is caught up as often as a line needs.
-constexpr int OperationsPerTimeRead = 16;
 
 constexpr std::uint16_t KeyboardDataPort = 0x60;
 constexpr std::uint16_t InputStatus1 = 0x3DA;
@@ -123,10 +119,8 @@ void Machine::AdvanceTime(Nanoseconds by) {
 
 Nanoseconds Machine::RealNow() const { return time_.Now() - realStart_; }
 
-void Machine::Log(Access::Kind kind, std::uint16_t where, std::uint16_t value) {
-    if (log_ != nullptr) {
-        log_->push_back({kind, where, value});
-    }
+void Machine::Record(Access::Kind kind, std::uint16_t where, std::uint16_t value) {
+    log_->push_back({kind, where, value});
 }
 
 void Machine::OnKeyEvent(const KeyEventRecord& record) { host_.OnKeyEvent(record); }
@@ -143,13 +137,9 @@ void Machine::ApplyKey(const ScheduledKey& event, Nanoseconds at) {
     }
 }
 
-void Machine::Tick(Nanoseconds cost) {
-    if (clock_ == ClockKind::Virtual) {
-        now_ += cost;
-    } else if (--untilTimeRead_ <= 0) {
-        untilTimeRead_ = OperationsPerTimeRead;
-        now_ = std::max(now_, RealNow());
-    }
+void Machine::ReadHostTime() {
+    untilTimeRead_ = OperationsPerTimeRead;
+    now_ = std::max(now_, RealNow());
     if (now_ >= deadline_) {
         AdvanceTo(now_);
     }
@@ -159,22 +149,33 @@ void Machine::AdvanceTo(Nanoseconds time) {
     for (;;) {
         const Nanoseconds nextKey = NextScheduledKey();
         const Nanoseconds nextByte = NextKeyboardChange(keyboard_);
-        const Nanoseconds next = std::min({nextKey, nextByte, nextDisplayEnd_});
+        const Nanoseconds nextLine = beam_.Busy() ? beam_.NextLineStart() : Never;
+        const Nanoseconds next = std::min({nextKey, nextByte, nextDisplayEnd_, nextLine});
         if (next > time) {
             deadline_ = next;
             advancedTo_ = std::max(advancedTo_, time);
             return;
         }
-        if (next == nextKey) {
+        if (next == nextLine) {
+            // Nothing changes the adapter on the way: every line begun by
+            // `time` can be composed at once.
+            beam_.CatchUp(*vga_, time);
+        } else if (next == nextKey) {
             const ScheduledKey& event = scheduled_[nextScheduled_++];
             ApplyKey(event, event.time);
         } else if (next == nextByte) {
             AdvanceKeyboard(keyboard_, next);
         } else {
             PresentIfChanged();
+            RetimeIfChanged(next);
             nextDisplayEnd_ = frames_.NextDisplayEnd(next);
         }
     }
+}
+
+void Machine::BeamWoke() {
+    beam_.Woke(now_);
+    deadline_ = std::min(deadline_, beam_.NextLineStart());
 }
 
 void Machine::PresentIfChanged() {
@@ -186,7 +187,7 @@ void Machine::PresentIfChanged() {
 
 void Machine::ShowWhatTheProgramLeft() {
     std::unique_lock<std::mutex> lock(mutex_);
-    while (beam_.PictureOwed() && !stopRequested_.load()) {
+    while (beam_.Busy() && !stopRequested_.load()) {
         const Nanoseconds end = nextDisplayEnd_;
         if (clock_ == ClockKind::Real) {
             time_.SleepUntil(wake_, lock, realStart_ + end, [this] { return stopRequested_.load(); });
@@ -200,14 +201,14 @@ void Machine::ShowWhatTheProgramLeft() {
     }
 }
 
-void Machine::RetimeIfChanged() {
+void Machine::RetimeIfChanged(Nanoseconds time) {
     const FrameTiming timing = FrameTimingOf(*vga_);
-    if (timing == frames_.Timing()) {
+    if (timing == frames_.Timing() || !DescribesAFrame(timing)) {
         return;
     }
-    frames_.Retime(timing, now_);
+    frames_.Retime(timing, time);
     beam_.Resync();
-    nextDisplayEnd_ = frames_.NextDisplayEnd(now_);
+    nextDisplayEnd_ = frames_.NextDisplayEnd(time);
     deadline_ = std::min(deadline_, nextDisplayEnd_);
 }
 
@@ -274,23 +275,17 @@ void Machine::SetVideoMode(std::uint8_t mode) {
     std::unique_lock<std::mutex> lock(mutex_);
     last_ = LastOperation::Other;
     Log(Access::Kind::SetMode, 0, mode);
-    CatchUpBeam();
     BiosSetVideoMode(*vga_, bios_, mode);
-    beam_.Changed(true);
-    RetimeIfChanged();
+    MarkChanged(true);
+    RetimeIfChanged(now_);
     Tick(ModeSetCost);
 }
 
 void Machine::WritePort8(std::uint16_t port, std::uint8_t value) {
     last_ = LastOperation::Other;
     Log(Access::Kind::PortWrite8, port, value);
-    CatchUpBeam();
-    const bool retimes = WriteMayRetime(*vga_, port);
     if (WriteVgaPort8(*vga_, port, value)) {
-        beam_.Changed(true);
-    }
-    if (retimes) {
-        RetimeIfChanged();
+        MarkChanged(true);
     }
     Tick(OutCost);
 }
@@ -298,13 +293,8 @@ void Machine::WritePort8(std::uint16_t port, std::uint8_t value) {
 void Machine::WritePort16(std::uint16_t port, std::uint16_t value) {
     last_ = LastOperation::Other;
     Log(Access::Kind::PortWrite16, port, value);
-    CatchUpBeam();
-    const bool retimes = WriteMayRetime(*vga_, port) || WriteMayRetime(*vga_, static_cast<std::uint16_t>(port + 1));
     if (WriteVgaPort16(*vga_, port, value)) {
-        beam_.Changed(true);
-    }
-    if (retimes) {
-        RetimeIfChanged();
+        MarkChanged(true);
     }
     Tick(OutCost);
 }
@@ -356,7 +346,7 @@ std::uint8_t Machine::ReadScanByte() {
             const Nanoseconds nextKey = NextScheduledKey();
             Nanoseconds next = std::min(nextKey, NextKeyboardChange(keyboard_));
             // A picture still to be shown is one more reason to wake.
-            if (beam_.PictureOwed() && clock_ == ClockKind::Real) {
+            if (beam_.Busy() && clock_ == ClockKind::Real) {
                 next = std::min(next, nextDisplayEnd_);
             }
             WaitUntil(lock, next);
@@ -382,9 +372,8 @@ std::uint8_t Machine::ReadDisplay(std::uint16_t offset) {
 void Machine::WriteDisplay(std::uint16_t offset, std::uint8_t value) {
     last_ = LastOperation::Other;
     Log(Access::Kind::MemoryWrite, offset, value);
-    CatchUpBeam();
     WriteDisplayByte(*vga_, offset, value);
-    beam_.Changed(false);
+    MarkChanged(false);
     Tick(DisplayMemoryCost);
 }
 

@@ -147,7 +147,20 @@ private:
     // When the next scripted key event is due, or Never.
     Nanoseconds NextScheduledKey() const;
     void ApplyKey(const ScheduledKey& event, Nanoseconds at);
-    void Tick(Nanoseconds cost);
+    // Each operation: the clock moves on (by its cost, or to the host's
+    // time), and the units due by then are brought up to it.
+    void Tick(Nanoseconds cost) {
+        if (clock_ == ClockKind::Virtual) {
+            now_ += cost;
+            if (now_ >= deadline_) [[unlikely]] {
+                AdvanceTo(now_);
+            }
+        } else if (--untilTimeRead_ <= 0) [[unlikely]] {
+            // The host's time moves only here, and the units with it.
+            ReadHostTime();
+        }
+    }
+    void ReadHostTime();
     // Brings every clocked unit up to `time`: key events, bytes, repeats and
     // the pictures completed on the way, in time order.
     void AdvanceTo(Nanoseconds time);
@@ -156,16 +169,29 @@ private:
     // beam draws within two refreshes. Only those display ends are run; key
     // events after the end are not the program's.
     void ShowWhatTheProgramLeft();
-    // Before an operation that may change what the beam shows.
-    void CatchUpBeam() { beam_.CatchUp(*vga_, now_); }
-    // After one that may have changed the registers' frame timing.
-    void RetimeIfChanged();
+    // After an operation that changed what the beam shows. The beam's lines
+    // are among the units AdvanceTo brings up to time while it is busy, so
+    // every line begun before an operation is composed before it runs.
+    void MarkChanged(bool colours) {
+        if (beam_.Changed(colours)) [[unlikely]] {
+            BeamWoke();
+        }
+    }
+    void BeamWoke();
+    // The frame timing follows the registers from a mode set, and from the
+    // display end after a program changed them.
+    void RetimeIfChanged(Nanoseconds time);
     // Called with the lock held: picks up host input and checks for a stop.
     void Sync(std::unique_lock<std::mutex>& lock);
     // Waits (real clock) or jumps (virtual clock) until `deadline`, a key byte
     // or a stop, whichever is first.
     void WaitUntil(std::unique_lock<std::mutex>& lock, Nanoseconds deadline);
-    void Log(Access::Kind kind, std::uint16_t where, std::uint16_t value);
+    void Log(Access::Kind kind, std::uint16_t where, std::uint16_t value) {
+        if (log_ != nullptr) [[unlikely]] {
+            Record(kind, where, value);
+        }
+    }
+    void Record(Access::Kind kind, std::uint16_t where, std::uint16_t value);
 
     const ClockKind clock_;
     MachineHost& host_;
@@ -191,7 +217,10 @@ private:
     enum class LastOperation : std::uint8_t { Other, ScanRead, StatusReadClear };
     LastOperation last_ = LastOperation::Other;
     int unchangedScanReads_ = 0;
-    // Real clock: operations until the host's time is read again.
+    // Real clock: the host's time is read once this many operations, a
+    // small fraction of a scan line on any host that runs the program at a
+    // PC's speed or faster, so the beam is caught up as often as a line needs.
+    static constexpr int OperationsPerTimeRead = 256;
     int untilTimeRead_ = 0;
     std::vector<Access>* log_ = nullptr;
 

@@ -40,11 +40,7 @@ FrameTiming FrameTimingOf(const VgaAdapter& vga) {
     };
 }
 
-bool WriteMayRetime(const VgaAdapter& vga, std::uint16_t port) {
-    constexpr std::uint16_t MiscOutputWritePort = 0x3C2;
-    constexpr std::uint16_t SequencerData = 0x3C5;
-    constexpr std::uint8_t ClockingModeIndex = 0x01;
-    constexpr std::uint16_t CrtcData = 0x3D5;
-    return port == MiscOutputWritePort || port == CrtcData ||
-           (port == SequencerData && vga.sequencer.index == ClockingModeIndex);
+bool DescribesAFrame(const FrameTiming& timing) {
+    return timing.displayedDots <= timing.dotsPerLine && timing.displayEndLine <= timing.retraceStartLine &&
+           timing.retraceEndLine <= timing.linesPerFrame;
 }

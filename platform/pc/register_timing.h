@@ -9,6 +9,7 @@
 
 FrameTiming FrameTimingOf(const VgaAdapter& vga);
 
-// Whether a write to `port`, with the indexes as they are, reaches a
-// register FrameTimingOf reads.
-bool WriteMayRetime(const VgaAdapter& vga, std::uint16_t port);
+// Whether a monitor could follow it: the picture ends before the retrace,
+// which lies within the frame. An adapter not yet programmed gives none.
+bool DescribesAFrame(const FrameTiming& timing);
+
