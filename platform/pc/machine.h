@@ -119,6 +119,11 @@ public:
     // Virtual clock only: move time forward, as a program busy elsewhere would.
     void AdvanceTime(Nanoseconds by);
 
+    // Real clock: the host's time is read once this many operations, a
+    // small fraction of a scan line on any host that runs the program at a
+    // PC's speed or faster, so the beam is caught up as often as a line needs.
+    static constexpr int OperationsPerTimeRead = 256;
+
     // The machine the hardware operations reach on this thread.
     static Machine* Current();
 
@@ -217,10 +222,6 @@ private:
     enum class LastOperation : std::uint8_t { Other, ScanRead, StatusReadClear };
     LastOperation last_ = LastOperation::Other;
     int unchangedScanReads_ = 0;
-    // Real clock: the host's time is read once this many operations, a
-    // small fraction of a scan line on any host that runs the program at a
-    // PC's speed or faster, so the beam is caught up as often as a line needs.
-    static constexpr int OperationsPerTimeRead = 256;
     int untilTimeRead_ = 0;
     std::vector<Access>* log_ = nullptr;
 
