@@ -100,7 +100,7 @@ TEST_P(BeamTear, ACopyTheBeamOvertakesTearsWhereTheBeamCaughtItUp) {
             EXPECT_EQ(white, PictureWidth) << "row " << row;
         } else if (begun > rowStart - RowPeriod) {
             // Begun while the row before was written: seen at a read in this one.
-            EXPECT_LT(white, Machine::OperationsPerTimeRead) << "row " << row;
+            EXPECT_LT(white, Clock::OperationsPerTimeRead) << "row " << row;
         } else {
             EXPECT_EQ(white, 0) << "row " << row;
         }

@@ -32,9 +32,11 @@ public:
     // first change since display end: the machine then calls Woke.
     bool Changed(bool colours) {
         coloursStale_ |= colours;
-        const bool first = !changed_;
+        if (changed_) [[likely]] {
+            return false;
+        }
         changed_ = true;
-        return first;
+        return true;
     }
     // After the first change since display end, at `time`. A beam that was
     // idle holds the picture the adapter showed until now, so the lines
