@@ -67,9 +67,8 @@ class BeamTear : public testing::TestWithParam<TearCase> {};
 // what the copy had written when the beam began it: a slanted tear over a
 // few rows, then the old picture; the rest shows in the next refresh. On the
 // virtual clock each write costs its 250 ns, so the tear is exact to the
-// pixel. The real clock's host writes a row at once and its time is read
-// every few hundred writes, so a row the beam began while the one before was
-// written shows at most that many of its pixels.
+// pixel. The real clock's host writes each row at once after a port read,
+// which takes up the host's time: a row shows whole or not at all.
 TEST_P(BeamTear, ACopyTheBeamOvertakesTearsWhereTheBeamCaughtItUp) {
     const ClockKind clock = GetParam().clock;
     ClockedMachine pc(clock);
@@ -78,7 +77,10 @@ TEST_P(BeamTear, ACopyTheBeamOvertakesTearsWhereTheBeamCaughtItUp) {
     const Nanoseconds start = frames.LineStart(1, 432);
     pc.MoveTo(start);
     for (int row = 0; row < PictureHeight; ++row) {
-        if (clock == ClockKind::Real) pc.time.Set(start + row * RowPeriod);
+        if (clock == ClockKind::Real) {
+            pc.time.Set(start + row * RowPeriod);
+            pc.machine.ReadPort8(0x61);
+        }
         for (int x = 0; x < PictureWidth; ++x) {
             pc.machine.WriteDisplay(static_cast<std::uint16_t>(row * PictureWidth + x), WhiteIndex);
         }
@@ -96,13 +98,8 @@ TEST_P(BeamTear, ACopyTheBeamOvertakesTearsWhereTheBeamCaughtItUp) {
             // The writes done before the beam began the row.
             const Nanoseconds ahead = std::clamp<Nanoseconds>(begun - rowStart, 0, RowPeriod);
             EXPECT_EQ(white, (ahead + WriteCost - 1) / WriteCost) << "row " << row;
-        } else if (begun > rowStart) {
-            EXPECT_EQ(white, PictureWidth) << "row " << row;
-        } else if (begun > rowStart - RowPeriod) {
-            // Begun while the row before was written: seen at a read in this one.
-            EXPECT_LT(white, Clock::OperationsPerTimeRead) << "row " << row;
         } else {
-            EXPECT_EQ(white, 0) << "row " << row;
+            EXPECT_EQ(white, begun > rowStart ? PictureWidth : 0) << "row " << row;
         }
         if (white > 0) lastChanged = row;
     }

@@ -19,9 +19,10 @@ public:
 
     Nanoseconds Now() const { return now_; }
     // One operation, which took `cost` on a PC. True when the time has
-    // reached `due`. The host's time is read once OperationsPerTimeRead
-    // operations: a small fraction of a scan line on any host that runs the
-    // program at a PC's speed or faster. Inline: every operation calls it.
+    // reached `due`. The host's time is read at every port read and once
+    // OperationsPerTimeRead operations besides: reading it costs some 20 ns,
+    // and 1024 operations of a copy take about 1.5 us here, a twentieth of a
+    // scan line. Inline: every operation calls it.
     bool Charge(Nanoseconds cost, Nanoseconds due) {
         if (charges_) {
             now_ += cost;
@@ -34,7 +35,7 @@ public:
         Catch();
         return now_ >= due;
     }
-    static constexpr int OperationsPerTimeRead = 256;
+    static constexpr int OperationsPerTimeRead = 1024;
 
     // The host clock takes up the host's time; the virtual one has none.
     virtual void Catch() = 0;
