@@ -1,11 +1,14 @@
 // What the model costs per frame: the animation's planar copy through the
-// hardware operations, and one scan-out of the whole picture.
+// hardware operations, one scan-out of the whole picture, and the same
+// picture composed by the beam a line at a time, as a refresh in which
+// every line follows a change composes it.
 #include <benchmark/benchmark.h>
 
 #include "artwork/sheet_layout.h"
 #include "artwork/sheets.h"
 #include "display/planar_rect.h"
 #include "display/unchained_mode.h"
+#include "platform/pc/beam.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/scan_out.h"
 
@@ -42,6 +45,24 @@ void ScanOutOfThePicture(benchmark::State& state) {
     }
 }
 BENCHMARK(ScanOutOfThePicture)->Arg(0x13)->Arg(0x03)->Unit(benchmark::kMicrosecond);
+
+void ComposingThePictureLineByLine(benchmark::State& state) {
+    auto vga = std::make_unique<VgaAdapter>();
+    BiosVideoState bios;
+    BiosSetVideoMode(*vga, bios, 0x13);
+    const FrameClock clock;
+    Beam beam(clock);
+    std::int64_t frame = 0;
+    for (auto _ : state) {
+        for (int line = 0; line < DisplayEndLine; ++line) {
+            beam.CatchUp(*vga, clock.LineStart(frame, line));
+            beam.Changed(false);
+        }
+        benchmark::DoNotOptimize(beam.FinishFrame(*vga));
+        ++frame;
+    }
+}
+BENCHMARK(ComposingThePictureLineByLine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

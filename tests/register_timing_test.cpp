@@ -35,7 +35,7 @@ struct RegisterCase {
 
 class RegisterTimingField : public testing::TestWithParam<RegisterCase> {};
 
-// Each register from mode 13h's values, with its Overflow bits.
+// Each register changed from mode 13h's values, with its Overflow bits.
 TEST_P(RegisterTimingField, FollowsItsRegister) {
     VgaAdapter vga;
     BiosVideoState bios;
@@ -53,27 +53,27 @@ INSTANTIATE_TEST_SUITE_P(
     Mode13h, RegisterTimingField,
     testing::Values(
         RegisterCase{"NineDotCharacters", [](VgaAdapter& v) { v.sequencer.clockingMode &= 0xFE; },
-                     With(Mode13hTiming, [](FrameTiming& t) { t.dotsPerLine = 900, t.displayedDots = 720; })},
+                     With(Mode13hTiming, [](FrameTiming& ft) { ft.dotsPerLine = 900, ft.displayedDots = 720; })},
         RegisterCase{"HalfDotClock", [](VgaAdapter& v) { v.sequencer.clockingMode |= 0x08; },
-                     With(Mode13hTiming, [](FrameTiming& t) { t.dotsPerLine = 1600, t.displayedDots = 1280; })},
+                     With(Mode13hTiming, [](FrameTiming& ft) { ft.dotsPerLine = 1600, ft.displayedDots = 1280; })},
         RegisterCase{"SecondDotClock", [](VgaAdapter& v) { v.miscOutput = (v.miscOutput & 0xF3) | 0x04; },
-                     With(Mode13hTiming, [](FrameTiming& t) { t.dotClockKilohertz = 28322; })},
+                     With(Mode13hTiming, [](FrameTiming& ft) { ft.dotClockKilohertz = 28322; })},
         RegisterCase{"HorizontalTotal", [](VgaAdapter& v) { v.crtc.horizontalTotal = 0x63; },
-                     With(Mode13hTiming, [](FrameTiming& t) { t.dotsPerLine = 832; })},
-        // 20Bh: bit 8 from Overflow bit 0, bit 9 from bit 5.
+                     With(Mode13hTiming, [](FrameTiming& ft) { ft.dotsPerLine = 832; })},
+        // 20Bh: bit 8 from Overflow bit 0 (clear here), bit 9 from bit 5.
         RegisterCase{"VerticalTotalBit9", [](VgaAdapter& v) { v.crtc.verticalTotal = 0x0B, v.crtc.overflow = 0x3E; },
-                     With(Mode13hTiming, [](FrameTiming& t) { t.linesPerFrame = 525 + 256; })},
+                     With(Mode13hTiming, [](FrameTiming& ft) { ft.linesPerFrame = 525; })},
         RegisterCase{"DisplayEndBit8Clear", [](VgaAdapter& v) { v.crtc.overflow &= 0xFD; },
-                     With(Mode13hTiming, [](FrameTiming& t) { t.displayEndLine = 0x8F + 1; })},
+                     With(Mode13hTiming, [](FrameTiming& ft) { ft.displayEndLine = 0x8F + 1; })},
         // 350 lines: 15Dh, bit 8 in Overflow bit 1.
         RegisterCase{"DisplayEnd", [](VgaAdapter& v) { v.crtc.verticalDisplayEnd = 0x5D; },
-                     With(Mode13hTiming, [](FrameTiming& t) { t.displayEndLine = 350; })},
+                     With(Mode13hTiming, [](FrameTiming& ft) { ft.displayEndLine = 350; })},
         // Bit 8 of the retrace start is Overflow bit 2; the end keeps its low bits.
         RegisterCase{"RetraceStart", [](VgaAdapter& v) { v.crtc.verticalRetraceStart = 0x83; },
-                     With(Mode13hTiming, [](FrameTiming& t) { t.retraceStartLine = 0x183, t.retraceEndLine = 0x18E; })},
+                     With(Mode13hTiming, [](FrameTiming& ft) { ft.retraceStartLine = 0x183, ft.retraceEndLine = 0x18E; })},
         // The end's four bits equal the start's: a full 16 lines.
         RegisterCase{"RetraceEndWraps", [](VgaAdapter& v) { v.crtc.verticalRetraceEnd = 0x8C; },
-                     With(Mode13hTiming, [](FrameTiming& t) { t.retraceEndLine = 412 + 16; })}),
+                     With(Mode13hTiming, [](FrameTiming& ft) { ft.retraceEndLine = 412 + 16; })}),
     [](const testing::TestParamInfo<RegisterCase>& param) { return param.param.name; });
 
 TEST(RegisterTiming, AnUnprogrammedAdapterDescribesNoFrame) {
@@ -118,7 +118,9 @@ TEST(RegisterTiming, TheMachineFollowsAProgramsVerticalTotal) {
     bound.machine.SetVideoMode(0x13);
     const Nanoseconds frame1 = LineStart(1, 0);
     bound.machine.AdvanceTime(LineStart(1, 100) - bound.machine.Now());
-    bound.machine.WritePort16(0x3D4, 0x0B06);  // Vertical Total 20Bh: 525 lines
+    bound.machine.WritePort16(0x3D4, 0x0E11);  // Vertical Retrace End without its protect bit (8Eh)
+    bound.machine.WritePort16(0x3D4, 0x0B06);  // Vertical Total 20Bh with 13h's Overflow: 30Bh
+    bound.machine.WritePort16(0x3D4, 0x3E07);  // Overflow: bit 8 clear, bit 9 set: 20Bh, 525 lines
     EXPECT_EQ(bound.machine.Frames().Timing().linesPerFrame, 449);
     bound.machine.AdvanceTime(LineStart(1, DisplayEndLine + 1) - bound.machine.Now());
     const FrameClock& frames = bound.machine.Frames();

@@ -228,13 +228,16 @@ TEST_P(PictureChangingWrites, ArePresentedAtTheNextDisplayEnd) {
     for (std::uint16_t offset = 0; offset < 3200; ++offset) {
         WriteAreaByte(DisplayMemory, offset, 0x0F);
     }
-    machine.AdvanceTime(20'000'000);
+    // Two refreshes: the beam had passed those rows when they were written,
+    // so the first refresh still shows them black.
+    machine.AdvanceTime(40'000'000);
     const std::uint64_t before = host.hash;
     (void)ReadPort8(0x3DA);  // the attribute flip-flop to "index"
     for (const PortWrite& write : c.writes) {
         WritePort8(write.port, write.value);
     }
-    machine.AdvanceTime(20'000'000);
+    // Two refreshes again: in the first the beam may be below those rows.
+    machine.AdvanceTime(40'000'000);
     EXPECT_NE(host.hash, before);
 }
 

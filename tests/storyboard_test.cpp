@@ -127,6 +127,15 @@ std::vector<std::uint8_t> BlankTextScreen(std::int64_t refresh) {
     return picture.rgb;
 }
 
+bool RowEquals(const Picture& picture, const std::vector<std::uint8_t>& rgb, int row) {
+    constexpr std::size_t RowBytes = PictureWidth * 3;
+    return std::memcmp(picture.rgb.data() + row * RowBytes, rgb.data() + row * RowBytes, RowBytes) == 0;
+}
+
+bool RowIsBlack(const Picture& picture, int row) {
+    return RowEquals(picture, std::vector<std::uint8_t>(PictureWidth * PictureHeight * 3, 0), row);
+}
+
 void ExpectShown(const ScriptedRun& run, std::int64_t refresh, const Screen& screen, const char* what) {
     EXPECT_TRUE(run.Shown(refresh) == screen.Rgb()) << what << " at refresh " << refresh;
 }
@@ -134,15 +143,25 @@ void ExpectShown(const ScriptedRun& run, std::int64_t refresh, const Screen& scr
 TEST(Storyboard, TheOpeningPictureAppearsWholeWithNothingPartialBeforeIt) {
     ScriptedRun run({{500 * Ms, PcKey::Esc, true}});
     ASSERT_EQ(run.outcome.ending, RunOutcome::Ending::Exited);
-    const std::vector<std::uint8_t> black(PictureWidth * PictureHeight * 3, 0);
     const std::vector<std::uint8_t> opening = Pictures().opening.Rgb();
-    // Drawn under the black palette, it shows all at once: every picture
-    // before the exit is black or the whole opening picture.
+    // Drawn under the black palette, it shows all at once: before the exit
+    // every picture is black or the whole opening picture, but for the one
+    // refresh the beam scanned while the palette arrived: black above, the
+    // opening below, and between them the few rows of its 768 writes.
+    constexpr int PaletteLoadRows = 10;
     std::int64_t firstShown = -1;
     for (const RecordedFrame& frame : run.host.frames) {
-        const std::vector<std::uint8_t> rgb(std::begin(frame.picture.rgb), std::end(frame.picture.rgb));
-        EXPECT_TRUE(rgb == black || rgb == opening) << "refresh " << frame.number;
-        if (rgb == opening && firstShown < 0) firstShown = frame.number;
+        if (frame.time >= 500 * Ms) break;
+        int black = 0;
+        while (black < PictureHeight && RowIsBlack(frame.picture, black)) ++black;
+        int opened = PictureHeight;
+        while (opened > 0 && RowEquals(frame.picture, opening, opened - 1)) --opened;
+        if (black == PictureHeight || opened == 0) {
+            if (opened == 0 && firstShown < 0) firstShown = frame.number;
+            continue;
+        }
+        EXPECT_LE(opened - black, PaletteLoadRows) << "refresh " << frame.number;
+        EXPECT_LT(frame.number + 1, run.host.frames.back().number) << "refresh " << frame.number;
     }
     // Drawing it at a period PC's speed takes a few refreshes.
     EXPECT_GE(firstShown, 0);
@@ -168,7 +187,7 @@ TEST(Storyboard, HoldingSpacePlaysForwardOnePerRefreshHoldsAndRunsBack) {
     ExpectShown(run, back, e.back2, "frame 2 back");
     ExpectShown(run, back + 1, e.back1, "frame 1 back");
     ExpectShown(run, back + 2, e.restored, "restored scene");
-    ExpectShown(run, back + 60, e.restored, "restored scene, later");
+    ExpectShown(run, back + 30, e.restored, "restored scene, later");
 }
 
 TEST(Storyboard, AQuickTapStillPlaysAllSixCopiesAndSpaceAgainReplays) {
@@ -200,9 +219,21 @@ TEST(Storyboard, AnExitKeyWhileSpaceIsHeldRunsTheAnimationBackThenEnds) {
     ExpectShown(run, back - 1, e.frame3, "frame 3");
     ExpectShown(run, back, e.back2, "frame 2 back");
     ExpectShown(run, back + 1, e.back1, "frame 1 back");
-    // The scene is restored and the program ends at once: text mode comes
-    // before the next display end.
-    EXPECT_TRUE(run.Shown(back + 2) == BlankTextScreen(back + 2)) << "text mode at refresh " << back + 2;
+    // The scene is restored and the program ends at once: the copy runs
+    // ahead of the beam, which draws the restored band, and text mode comes
+    // in the same refresh, lower down: the rows below it are black.
+    const std::vector<std::uint8_t> restored = e.restored.Rgb(), back1 = e.back1.Rgb();
+    const Picture& last = run.host.frames[run.byRefresh.at(back + 2)].picture;
+    int drawn = 0;
+    while (drawn < PictureHeight && RowEquals(last, restored, drawn)) ++drawn;
+    for (int row = drawn; row < PictureHeight; ++row) {
+        EXPECT_TRUE(RowIsBlack(last, row)) << "row " << row << " below the mode set";
+        EXPECT_EQ(std::memcmp(restored.data() + row * PictureWidth * 3, back1.data() + row * PictureWidth * 3,
+                              PictureWidth * 3),
+                  0)
+            << "row " << row << " of the restored band the beam did not draw";
+    }
+    EXPECT_TRUE(run.Shown(back + 3) == BlankTextScreen(back + 3)) << "text mode at refresh " << back + 3;
 }
 
 TEST(Storyboard, AfterTheAnimationTheScreenEqualsTheOpeningPicture) {

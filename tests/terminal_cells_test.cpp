@@ -10,6 +10,7 @@
 #include "platform/terminal/cell_screen.h"
 #include "platform/terminal/picture_area.h"
 #include "platform/terminal/symbol_canvas.h"
+#include "platform/terminal/symbol_screen.h"
 #include "platform/terminal/terminal_colour.h"
 #include "platform/terminal/utf8.h"
 
@@ -336,6 +337,23 @@ TEST_P(CellScreenTest, ForgetAndANewLayoutDrawEverythingAgain) {
         screen.Update(SymbolCanvas(smaller.columns, smaller.rows, GetParam()).Draw(*picture), smaller);
     EXPECT_NE(resized.find("\x1B[2J"), std::string::npos);
     EXPECT_EQ(Symbols(resized), smaller.columns * smaller.rows);
+}
+
+// A picture drawn in parts drifts, with dithering, from the same picture
+// drawn whole; settled, the screen shows the whole one's cells.
+TEST_P(CellScreenTest, APictureDrawnInPartsSettlesToTheWholeOnesCells) {
+    const auto opening = ReadPicture(PORTRAIT_SOURCE_DIR "/docs/opening.png");
+    const auto frame3 = ReadPicture(PORTRAIT_SOURCE_DIR "/docs/frame3.png");
+    ASSERT_TRUE(opening && frame3);
+    SymbolScreen screen(GetParam());
+    AnsiScreen terminal(Size.columns, Size.rows);
+    terminal.Apply(screen.Update(*opening, layout));
+    terminal.Apply(screen.Update(*frame3, layout));
+    EXPECT_EQ(screen.Unsettled(), GetParam() != ColourDepth::TrueColour);
+    terminal.Apply(screen.Settle());
+    EXPECT_FALSE(screen.Unsettled());
+    EXPECT_EQ(screen.Settle(), "") << "settled once";
+    ExpectShows(terminal, Cells(*frame3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, CellScreenTest,

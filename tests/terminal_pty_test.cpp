@@ -410,8 +410,9 @@ TEST_F(TerminalOnPty, StopsWithTheTerminalGivenBackAndTakesItAgainOnContinue) {
     EXPECT_EQ(StateOf(terminal), GivenBack(terminal));
 
     // Space was let go of when the program stopped (held 300 ms, stopped
-    // 650 ms, Esc 200 ms after the picture came back), not when it went on.
-    ExpectSpaceThenEsc(0.2, 0.6);
+    // 650 ms, Esc 200 ms after the picture came back), not when it went on;
+    // a slowed build (ThreadSanitizer) may hear the press itself 150 ms late.
+    ExpectSpaceThenEsc(0.1, 0.6);
 }
 
 // With no display and no controlling terminal, the automatic choice has

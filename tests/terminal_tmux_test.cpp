@@ -300,6 +300,8 @@ TEST_F(TerminalInTmux, The256ColourTableWithoutColorterm) {
     PortraitInPane run(ColourDepth::Table256);
     ASSERT_TRUE(run.Pane().Started());
     run.Start();
+    // The start's refreshes come as the beam drew them, so the picture is
+    // drawn in parts first; once still, it must be the whole picture's cells.
     EXPECT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::Table256), "");
     run.Pane().SendKeys("Escape");
     EXPECT_NE(run.WaitForExit().find("status=0"), std::string::npos);

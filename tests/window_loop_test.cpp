@@ -1,10 +1,12 @@
 // The window's own loop, on SDL's dummy video driver (no display needed):
 // every distinct picture the machine completes reaches the screen in order,
 // and the loop ends with the program whatever state SDL's event queue is in.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -64,24 +66,33 @@ std::vector<std::string> PresentedHashes(const std::string& trace) {
     return hashes;
 }
 
+std::string HashText(std::uint64_t hash) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
 // The pictures the model completes for Space held, let go, then Esc, on the
-// virtual clock, from the opening picture on: what the window must show,
-// each once, in this order. (How start-up looks before the opening depends
-// on the clock: on the real one it is over before the first refresh ends.)
-std::vector<std::string> ExpectedHashes() {
+// virtual clock: from the opening picture to the restored scene, what the
+// window must show, each once, in this order. (How start-up looks before
+// the opening, and the refresh in which the mode set comes, depend on the
+// clock: on the real one start-up is over within the first two refreshes.)
+
+std::vector<std::string> ExpectedAnimation() {
     BoundMachine bound;
+    constexpr Nanoseconds Esc = 1'600'000'000;
     bound.machine.ScheduleKey(500'000'000, PcKey::Space, true);
     bound.machine.ScheduleKey(1'200'000'000, PcKey::Space, false);
-    bound.machine.ScheduleKey(1'600'000'000, PcKey::Esc, true);
+    bound.machine.ScheduleKey(Esc, PcKey::Esc, true);
     bound.machine.Run(PortraitMain);
     std::vector<std::string> hashes;
     for (const RecordedFrame& frame : bound.host.frames) {
         if (frame.time < 400'000'000) {
             hashes.clear();  // not yet the opening picture
         }
-        char text[17];
-        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(frame.hash));
-        hashes.emplace_back(text);
+        if (frame.time < Esc) {
+            hashes.push_back(HashText(frame.hash));
+        }
     }
     return hashes;
 }
@@ -105,7 +116,17 @@ TEST_F(WindowLoopOnDummyVideo, ShowsEveryDistinctPictureInOrderAndEndsWithThePro
     const RunOutcome outcome = program.Wait();
     EXPECT_EQ(outcome.ending, RunOutcome::Ending::Exited);
     EXPECT_EQ(trace.Finish(), "");
-    EXPECT_EQ(PresentedHashes(ReadFile(path)), ExpectedHashes());
+    const std::vector<std::string> expected = ExpectedAnimation();
+    std::vector<std::string> shown = PresentedHashes(ReadFile(path));
+    const auto opening = std::find(shown.begin(), shown.end(), expected.front());
+    EXPECT_LE(opening - shown.begin(), 2) << "start-up is over within two refreshes";
+    shown.erase(shown.begin(), opening);
+    ASSERT_GE(shown.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
+    // Then the refresh of the mode set and the text screen, which the window
+    // may close before showing: it ends with the program.
+    EXPECT_LE(shown.size(), expected.size() + 2);
     EXPECT_EQ(sink.Frames().Dropped(), 0u);
 }
 

@@ -1,28 +1,68 @@
-// Mode 13h timing: 25.175 MHz dot clock, 800 dots a line (31.47 kHz), 449
-// lines a frame (70.086 Hz, 14.27 ms). Lines 0-399 are displayed; vertical
-// retrace (Input Status #1 bit 3) spans lines 412-413.
+// When the beam is where: a frame of lines, each a run of dots at the dot
+// clock, as the CRT Controller's registers set them (register_timing.h).
+// Mode 13h: 25.175 MHz dot clock, 800 dots a line (31.47 kHz), 449 lines a
+// frame (70.086 Hz, 14.27 ms); lines 0-399 are displayed and vertical retrace
+// (Input Status #1 bit 3) spans lines 412-413.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 using Nanoseconds = std::int64_t;
+inline constexpr Nanoseconds Never = std::numeric_limits<Nanoseconds>::max();
 
-inline constexpr int LinesPerFrame = 449;
-inline constexpr int DisplayEndLine = 400;
-inline constexpr int RetraceStartLine = 412;
-inline constexpr int RetraceEndLine = 414;
+struct FrameTiming {
+    std::int64_t dotClockKilohertz;
+    int dotsPerLine;
+    int displayedDots;  // dots of a line before horizontal display end
+    int linesPerFrame;
+    int displayEndLine;
+    int retraceStartLine;
+    int retraceEndLine;  // the first line after the retrace
 
-// Line `line` of frame `frame` begins at this time; frame 0 starts at time 0.
-Nanoseconds LineStart(std::int64_t frame, int line);
+    friend bool operator==(const FrameTiming&, const FrameTiming&) = default;
+};
+
+inline constexpr FrameTiming Mode13hTiming{25175, 800, 640, 449, 400, 412, 414};
+
+inline constexpr int LinesPerFrame = Mode13hTiming.linesPerFrame;
+inline constexpr int DisplayEndLine = Mode13hTiming.displayEndLine;
+inline constexpr int RetraceStartLine = Mode13hTiming.retraceStartLine;
+inline constexpr int RetraceEndLine = Mode13hTiming.retraceEndLine;
 
 struct BeamPosition {
     std::int64_t frame;
     int line;
+    int dot;  // within the line
 };
-BeamPosition BeamAt(Nanoseconds time);
 
-bool InRetrace(Nanoseconds time);
-// The last frame whose retrace began at or before `time` (-1 if none yet).
-std::int64_t LastRetraceFrame(Nanoseconds time);
-// The first display end (the picture a frame showed is complete) after `time`.
-Nanoseconds NextDisplayEnd(Nanoseconds time);
+// Frames counted from an origin, each with the same timing until Retime.
+class FrameClock {
+public:
+    explicit FrameClock(const FrameTiming& timing = Mode13hTiming) : timing_(timing) {}
+
+    const FrameTiming& Timing() const { return timing_; }
+    // Line `line` of frame `frame` begins at this time.
+    Nanoseconds LineStart(std::int64_t frame, int line) const;
+    BeamPosition BeamAt(Nanoseconds time) const;
+    bool InRetrace(Nanoseconds time) const;
+    // Outside the displayed area: horizontal or vertical blanking.
+    bool InBlanking(Nanoseconds time) const;
+    // The last frame whose retrace began at or before `time` (-1 if none yet).
+    std::int64_t LastRetraceFrame(Nanoseconds time) const;
+    // The first display end (the picture a frame showed is complete) after `time`.
+    Nanoseconds NextDisplayEnd(Nanoseconds time) const;
+    // The registers changed at `time`: the frame the beam is in keeps its
+    // number and start, and it and the frames after it take `timing`.
+    void Retime(const FrameTiming& timing, Nanoseconds time);
+
+private:
+    FrameTiming timing_;
+    Nanoseconds originTime_ = 0;
+    std::int64_t originFrame_ = 0;
+};
+
+// Mode 13h from time 0, frame 0: the machine's timing until a program
+// changes the registers' timing.
+Nanoseconds LineStart(std::int64_t frame, int line);
+BeamPosition BeamAt(Nanoseconds time);

@@ -23,7 +23,6 @@ inline constexpr Nanoseconds KeyboardByteInterval = 1'000'000;
 // IBM's defaults: 500 ms before the first repeat, then about 10.9 a second.
 inline constexpr Nanoseconds TypematicDelay = 500'000'000;
 inline constexpr Nanoseconds TypematicPeriod = 91'743'119;
-inline constexpr Nanoseconds Never = std::numeric_limits<Nanoseconds>::max();
 inline constexpr int KeyboardBufferBytes = 16;
 inline constexpr std::uint8_t KeyboardOverrun = 0xFF;
 

@@ -1,41 +1,21 @@
 #include "platform/pc/machine.h"
 
 #include <algorithm>
-#include <csignal>
 
 #include "platform/pc/run_ending.h"
 
 namespace {
-
-// What each operation costs on the virtual clock, as emulators charge them
-// and period ISA buses took.
-constexpr Nanoseconds OutCost = 750;
-constexpr Nanoseconds InCost = 1000;
-constexpr Nanoseconds DisplayMemoryCost = 250;
-constexpr Nanoseconds ModeSetCost = 5'000'000;
-
-constexpr std::uint16_t KeyboardDataPort = 0x60;
-constexpr std::uint16_t InputStatus1 = 0x3DA;
-constexpr std::uint8_t StatusVerticalRetrace = 0x08;
-constexpr std::uint8_t StatusDisplayDisabled = 0x01;
-
-// Reads of port 60h that return the same byte, with nothing else done in
-// between, before the machine concludes the program can only be waiting:
-// enough for every comparison of a small polling loop to have seen it.
-constexpr int SpinReadsBeforeWaiting = 16;
 
 thread_local Machine* current = nullptr;
 
 }  // namespace
 
 Machine::Machine(ClockKind clock, MachineHost& host, TimeSource& time)
-    : clock_(clock), host_(host), time_(time), vga_(std::make_unique<VgaAdapter>()),
-      picture_(std::make_unique<Picture>()), realStart_(time.Now()) {
+    : host_(host), clock_(MakeClock(clock, time)) {
     keyboard_.listener = this;
     // The program starts on the text screen DOS ran it from.
-    BiosSetVideoMode(*vga_, bios_, 0x03);
-    nextDisplayEnd_ = NextDisplayEnd(0);
-    deadline_ = nextDisplayEnd_;
+    vga_.SetMode(bios_, 0x03);
+    deadline_ = vga_.NextEvent();
 }
 
 Machine::~Machine() = default;
@@ -49,6 +29,12 @@ Machine::Binding::~Binding() { current = outer_; }
 RunOutcome Machine::Run(void (*entry)()) {
     const Binding binding(*this);
     return RunUntilEnded(entry);
+}
+
+void Machine::EndWithStatus(std::uint8_t status) {
+    const Nanoseconds ended = Now();
+    ShowWhatTheProgramLeft();
+    EndRun({RunOutcome::Ending::Exited, status, ended});
 }
 
 void Machine::ScheduleKey(Nanoseconds time, PcKey key, bool down) {
@@ -68,23 +54,14 @@ void Machine::ReleaseKeyNow(PcKey key) { QueueHostKey(key, false); }
 
 void Machine::QueueHostKey(PcKey key, bool down) {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (hostInput_.size() == HostInputCapacity) {
-        // Bounded as the keyboard's own buffer is: the oldest event goes,
-        // remembering only whether it let its key go.
-        const ScheduledKey& lost = hostInput_.front();
-        lostReleases_[static_cast<std::size_t>(lost.key)] = !lost.down;
-        lostAt_ = lost.time;
-        hostInputLost_ = true;
-        hostInput_.pop_front();
-    }
-    hostInput_.push_back({RealNow(), key, down});
+    hostInput_.Push(RealNow(), key, down);
     wake_.notify_all();
 }
 
-void Machine::SendBreak() { breakRequested_.store(true); }
+void Machine::SendBreak() { breaks_.Request(); }
 
 void Machine::SendBreakNow() {
-    breakRequested_.store(true);
+    breaks_.Request();
     std::lock_guard<std::mutex> guard(mutex_);
     wake_.notify_all();
 }
@@ -95,25 +72,18 @@ void Machine::Stop() {
     wake_.notify_all();
 }
 
-void Machine::SetTimeLimit(Nanoseconds limit) { limit_ = limit; }
+void Machine::SetTimeLimit(Nanoseconds limit) { clock_->SetLimit(limit); }
 
 void Machine::SetStandardOutput(int fd) { process_.standardOutput = fd; }
 
 void Machine::SendStandardOutputToConsole() { outputToConsole_ = true; }
 
-void Machine::RecordAccesses(std::vector<Access>* log) { log_ = log; }
+void Machine::RecordAccesses(std::vector<Access>* log) { log_.RecordInto(log); }
 
 void Machine::AdvanceTime(Nanoseconds by) {
     std::unique_lock<std::mutex> lock(mutex_);
-    Tick(by);
-}
-
-Nanoseconds Machine::RealNow() const { return time_.Now() - realStart_; }
-
-void Machine::Log(Access::Kind kind, std::uint16_t where, std::uint16_t value) {
-    if (log_ != nullptr) {
-        log_->push_back({kind, where, value});
-    }
+    clock_->AdvanceBy(by);
+    AdvanceTo(Now());
 }
 
 void Machine::OnKeyEvent(const KeyEventRecord& record) { host_.OnKeyEvent(record); }
@@ -122,29 +92,12 @@ Nanoseconds Machine::NextScheduledKey() const {
     return nextScheduled_ < scheduled_.size() ? scheduled_[nextScheduled_].time : Never;
 }
 
-void Machine::ApplyKey(const ScheduledKey& event, Nanoseconds at) {
-    if (event.down) {
-        PressKey(keyboard_, event.key, at);
-    } else {
-        ReleaseKey(keyboard_, event.key, at);
-    }
-}
-
-void Machine::Tick(Nanoseconds cost) {
-    if (clock_ != ClockKind::Virtual) {
-        return;
-    }
-    now_ += cost;
-    if (now_ >= deadline_) {
-        AdvanceTo(now_);
-    }
-}
-
 void Machine::AdvanceTo(Nanoseconds time) {
     for (;;) {
         const Nanoseconds nextKey = NextScheduledKey();
         const Nanoseconds nextByte = NextKeyboardChange(keyboard_);
-        const Nanoseconds next = std::min({nextKey, nextByte, nextDisplayEnd_});
+        const Nanoseconds nextVga = vga_.NextEvent();
+        const Nanoseconds next = std::min({nextKey, nextByte, nextVga});
         if (next > time) {
             deadline_ = next;
             advancedTo_ = std::max(advancedTo_, time);
@@ -152,214 +105,177 @@ void Machine::AdvanceTo(Nanoseconds time) {
         }
         if (next == nextKey) {
             const ScheduledKey& event = scheduled_[nextScheduled_++];
-            ApplyKey(event, event.time);
+            if (event.down) {
+                PressKey(keyboard_, event.key, event.time);
+            } else {
+                ReleaseKey(keyboard_, event.key, event.time);
+            }
         } else if (next == nextByte) {
             AdvanceKeyboard(keyboard_, next);
-        } else {
-            PresentIfChanged(next);
-            nextDisplayEnd_ = NextDisplayEnd(next);
+        } else if (const std::optional<PresentedFrame> frame = vga_.RunEvent(next, time)) {
+            host_.OnFrame(*frame);
         }
     }
 }
 
-void Machine::PresentIfChanged(Nanoseconds time) {
-    // Text blinks: its picture can change with nothing written.
-    if (!dirty_ && presentedAny_ && GraphicsMode(vga_->graphics)) {
-        return;
+void Machine::ShowWhatTheProgramLeft() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (vga_.PictureOwed() && !stopRequested_.load()) {
+        const Nanoseconds end = vga_.NextDisplayEnd();
+        if (!clock_->WaitUntil(wake_, lock, end, [this] { return stopRequested_.load(); })) {
+            break;  // the time limit
+        }
+        if (Now() < end) {
+            continue;  // woken early
+        }
+        if (const std::optional<PresentedFrame> frame = vga_.FinishFrame()) {
+            host_.OnFrame(*frame);
+        }
     }
-    dirty_ = false;
-    ScanOut(*vga_, BeamAt(time).frame, *picture_);
-    const std::uint64_t hash = PictureHash(*picture_);
-    if (presentedAny_ && hash == lastHash_) {
-        return;
-    }
-    presentedAny_ = true;
-    lastHash_ = hash;
-    host_.OnFrame({BeamAt(time).frame, time, hash, *picture_});
 }
 
 void Machine::Sync(std::unique_lock<std::mutex>& lock) {
     (void)lock;
     if (stopRequested_.load()) {
-        EndRun({RunOutcome::Ending::Stopped, 0, now_});
+        EndRun({RunOutcome::Ending::Stopped, 0, Now()});
     }
-    if (clock_ == ClockKind::Real) {
-        now_ = std::max(now_, RealNow());
-        if (hostInputLost_) {
-            // Before the events kept: the keyboard reports the loss, and a
-            // key whose release was lost is let go, never left down.
-            const Nanoseconds at = std::max(lostAt_, advancedTo_);
-            AdvanceTo(at);
-            ReportOverrun(keyboard_, at);
-            for (std::size_t key = 0; key < lostReleases_.size(); ++key) {
-                if (lostReleases_[key]) {
-                    ReleaseKey(keyboard_, static_cast<PcKey>(key), at);
-                }
-            }
-            lostReleases_.reset();
-            hostInputLost_ = false;
-        }
-        for (const ScheduledKey& event : hostInput_) {
-            const Nanoseconds at = std::max(event.time, advancedTo_);
-            AdvanceTo(at);
-            ApplyKey(event, at);
-        }
-        hostInput_.clear();
+    clock_->Catch();
+    if (!hostInput_.Empty()) {
+        hostInput_.DeliverTo(
+            keyboard_, [this] { return advancedTo_; }, [this](Nanoseconds at) { AdvanceTo(at); });
     }
-    if (breakRequested_.exchange(false)) {
-        AdvanceTo(now_);
-        // Ctrl+Break, with Ctrl still held as a hand holds it a moment
-        // longer: Pause sends nothing on release, so the port keeps C6h until
-        // the program next looks, even after an animation it was playing.
-        // Letting Ctrl go (9Dh) would hide the break from it.
-        PressKey(keyboard_, PcKey::LeftCtrl, now_);
-        PressKey(keyboard_, PcKey::Pause, now_);
-        ReleaseKey(keyboard_, PcKey::Pause, now_);
+    if (breaks_.Requested()) {
+        AdvanceTo(Now());
+        breaks_.SendRequested(keyboard_, Now());
     }
-    AdvanceTo(now_);
+    AdvanceTo(Now());
 }
 
 void Machine::WaitUntil(std::unique_lock<std::mutex>& lock, Nanoseconds deadline) {
-    if (clock_ == ClockKind::Virtual) {
-        if (deadline >= limit_) {
-            if (limit_ != Never) {
-                AdvanceTo(limit_);
-                now_ = limit_;
-            }
-            EndRun({RunOutcome::Ending::TimeLimit, 0, now_});
-        }
-        now_ = std::max(now_, deadline);
-        AdvanceTo(now_);
-        return;
+    const bool ended = !clock_->WaitUntil(wake_, lock, deadline, [this] {
+        return !hostInput_.Empty() || stopRequested_.load() || breaks_.Requested();
+    });
+    if (ended) {
+        AdvanceTo(Now());
+        EndRun({RunOutcome::Ending::TimeLimit, 0, Now()});
     }
-    time_.SleepUntil(wake_, lock, deadline >= Never - realStart_ ? Never : realStart_ + deadline,
-                     [this] { return !hostInput_.empty() || stopRequested_.load() || breakRequested_.load(); });
     Sync(lock);
 }
 
 void Machine::SetVideoMode(std::uint8_t mode) {
     std::unique_lock<std::mutex> lock(mutex_);
-    last_ = LastOperation::Other;
-    Log(Access::Kind::SetMode, 0, mode);
-    BiosSetVideoMode(*vga_, bios_, mode);
-    dirty_ = true;
-    Tick(ModeSetCost);
+    spin_.Other();
+    log_.Add(Access::Kind::SetMode, 0, mode);
+    vga_.SetMode(bios_, mode);
+    deadline_ = std::min(deadline_, vga_.NextEvent());
+    Tick(CostOf(Operation::ModeSet));
 }
 
 void Machine::WritePort8(std::uint16_t port, std::uint8_t value) {
-    last_ = LastOperation::Other;
-    Log(Access::Kind::PortWrite8, port, value);
-    dirty_ |= WriteVgaPort8(*vga_, port, value);
-    Tick(OutCost);
+    spin_.Other();
+    log_.Add(Access::Kind::PortWrite8, port, value);
+    if (WriteVgaPort8(vga_.Adapter(), port, value)) {
+        Changed(true);
+    }
+    Tick(CostOf(Operation::PortWrite));
 }
 
 void Machine::WritePort16(std::uint16_t port, std::uint16_t value) {
-    last_ = LastOperation::Other;
-    Log(Access::Kind::PortWrite16, port, value);
-    dirty_ |= WriteVgaPort16(*vga_, port, value);
-    Tick(OutCost);
+    spin_.Other();
+    log_.Add(Access::Kind::PortWrite16, port, value);
+    if (WriteVgaPort16(vga_.Adapter(), port, value)) {
+        Changed(true);
+    }
+    Tick(CostOf(Operation::PortWrite));
 }
 
 std::uint8_t Machine::ReadPort8(std::uint16_t port) {
     std::unique_lock<std::mutex> lock(mutex_);
     Sync(lock);
-    std::uint8_t value = 0xFF;  // nothing answers: the bus floats high
-    if (port == InputStatus1) {
-        ResetAttributeFlipFlop(vga_->attribute);  // every read of 3DAh does
-        for (;;) {
-            const std::int64_t retrace = LastRetraceFrame(now_);
-            // A retrace that began while the program was polling for it, but
-            // the host let the poll run late, still shows once.
-            const bool missed =
-                retrace > lastRetraceReported_ && last_ == LastOperation::StatusReadClear;
-            if (missed || InRetrace(now_)) {
-                lastRetraceReported_ = retrace;
-                value = StatusVerticalRetrace | StatusDisplayDisabled;
-                last_ = LastOperation::Other;
-                break;
+    std::uint8_t value = FloatingBus;
+    switch (DeviceReading(port)) {
+        case ReadDevice::InputStatus1:
+            ResetAttributeFlipFlop(vga_.Adapter().attribute);  // every read of 3DAh does
+            for (;;) {
+                if (const std::optional<std::uint8_t> status = vga_.ReadInputStatus(spin_.PollingForRetrace())) {
+                    value = *status;
+                    spin_.StatusRead((value & StatusVerticalRetrace) != 0);
+                    break;
+                }
+                // Polled again outside a retrace: nothing can change before the next.
+                WaitUntil(lock, vga_.NextRetraceStart());
             }
-            lastRetraceReported_ = retrace;
-            if (last_ != LastOperation::StatusReadClear) {
-                value = BeamAt(now_).line >= DisplayEndLine ? StatusDisplayDisabled : 0;
-                last_ = LastOperation::StatusReadClear;
-                break;
-            }
-            // Polled again outside a retrace: nothing can change before the next.
-            WaitUntil(lock, LineStart(retrace + 1, RetraceStartLine));
-        }
-    } else {
-        last_ = LastOperation::Other;
-        if (port == KeyboardDataPort) {
+            break;
+        case ReadDevice::KeyboardData:
+            spin_.Other();
             value = keyboard_.port;
-        } else if (const std::optional<std::uint8_t> answer = ReadVgaPort8(*vga_, port)) {
-            value = *answer;
-        }
+            break;
+        case ReadDevice::VgaAdapter:
+            spin_.Other();
+            if (const std::optional<std::uint8_t> answer = ReadVgaPort8(vga_.Adapter(), port)) {
+                value = *answer;
+            }
+            break;
     }
-    Log(Access::Kind::PortRead, port, value);
-    Tick(InCost);
+    log_.Add(Access::Kind::PortRead, port, value);
+    Tick(CostOf(Operation::PortRead));
     return value;
 }
 
 std::uint8_t Machine::ReadScanByte() {
     std::unique_lock<std::mutex> lock(mutex_);
     Sync(lock);
-    if (keyboard_.delivered != deliveredAtLastRead_ || last_ != LastOperation::ScanRead) {
-        unchangedScanReads_ = 0;
-    } else if (++unchangedScanReads_ >= SpinReadsBeforeWaiting) {
-        while (keyboard_.delivered == deliveredAtLastRead_) {
-            const Nanoseconds nextKey = NextScheduledKey();
-            Nanoseconds next = std::min(nextKey, NextKeyboardChange(keyboard_));
+    if (spin_.ScanReadMayWait(keyboard_.delivered)) {
+        while (keyboard_.delivered == spin_.DeliveredAtLastScanRead()) {
+            Nanoseconds next = std::min(NextScheduledKey(), NextKeyboardChange(keyboard_));
             // A picture still to be shown is one more reason to wake.
-            if (dirty_ && clock_ == ClockKind::Real) {
-                next = std::min(next, nextDisplayEnd_);
+            if (vga_.PictureOwed()) {
+                next = std::min(next, vga_.NextDisplayEnd());
             }
             WaitUntil(lock, next);
         }
-        unchangedScanReads_ = 0;
     }
-    last_ = LastOperation::ScanRead;
-    deliveredAtLastRead_ = keyboard_.delivered;
+    spin_.ScanRead(keyboard_.delivered);
     const std::uint8_t value = keyboard_.port;
-    Log(Access::Kind::PortRead, KeyboardDataPort, value);
-    Tick(InCost);
+    log_.Add(Access::Kind::PortRead, KeyboardDataPort, value);
+    Tick(CostOf(Operation::PortRead));
     return value;
 }
 
 std::uint8_t Machine::ReadDisplay(std::uint16_t offset) {
-    last_ = LastOperation::Other;
-    const std::uint8_t value = ReadDisplayByte(*vga_, offset);
-    Log(Access::Kind::MemoryRead, offset, value);
-    Tick(DisplayMemoryCost);
+    spin_.Other();
+    const std::uint8_t value = ReadDisplayByte(vga_.Adapter(), offset);
+    log_.Add(Access::Kind::MemoryRead, offset, value);
+    Tick(CostOf(Operation::DisplayMemoryAccess));
     return value;
 }
 
 void Machine::WriteDisplay(std::uint16_t offset, std::uint8_t value) {
-    last_ = LastOperation::Other;
-    Log(Access::Kind::MemoryWrite, offset, value);
-    WriteDisplayByte(*vga_, offset, value);
-    dirty_ = true;
-    Tick(DisplayMemoryCost);
+    spin_.Other();
+    log_.Add(Access::Kind::MemoryWrite, offset, value);
+    WriteDisplayByte(vga_.Adapter(), offset, value);
+    Changed(false);
+    Tick(CostOf(Operation::DisplayMemoryAccess));
 }
 
 void Machine::WriteStandardOutput(const char* text, std::uint16_t length) {
+    bool broken = false;
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        last_ = LastOperation::Other;
+        spin_.Other();
         Sync(lock);
-        // DOS checks for a break on its calls and ends the program through
-        // its break handler, which answers with status 255.
-        if (keyboard_.breakPending) {
-            keyboard_.breakPending = false;
-            EndRun({RunOutcome::Ending::Exited, 255, now_});
-        }
+        broken = BreakHandling::EndsTheCall(keyboard_);
         // DOS writes to the console through the BIOS's teletype output.
-        if (outputToConsole_) {
+        if (!broken && outputToConsole_) {
             for (std::uint16_t i = 0; i < length; ++i) {
-                BiosTeletypeOutput(*vga_, bios_, static_cast<std::uint8_t>(text[i]));
+                BiosTeletypeOutput(vga_.Adapter(), bios_, static_cast<std::uint8_t>(text[i]));
             }
-            dirty_ = true;
+            Changed(true);
             return;
         }
+    }
+    if (broken) {
+        EndWithStatus(BreakExitStatus);
     }
     WriteHandle1(process_, text, length);
 }
@@ -367,7 +283,7 @@ void Machine::WriteStandardOutput(const char* text, std::uint16_t length) {
 void Machine::EndProcess(std::uint8_t status) {
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        AdvanceTo(now_);
+        AdvanceTo(Now());
     }
-    EndRun({RunOutcome::Ending::Exited, status, now_});
+    EndWithStatus(status);
 }

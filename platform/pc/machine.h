@@ -1,41 +1,33 @@
 // Our PC: the VGA, the video BIOS, the keyboard and the DOS process on one
 // clock, behind the program's hardware operations (display/hardware.h).
 //
-// The clock is either virtual (each operation costs what it would on a PC,
-// and a spin that can only wait jumps to its end: deterministic runs) or the
-// host's real time. Where the program spins on port 60h or 3DAh, the machine
-// waits (sleeps, or jumps the virtual clock) until the next key byte or
-// retrace instead; every value the program reads is one the hardware could
-// have given at that moment.
+// It is put together from parts, each with one job: the clock (virtual or
+// the host's), the bus (which device answers a port, what each operation
+// costs), the VGA (its adapter, the beam and Input Status #1), the spin
+// detector (when a spin may wait), the host-input queue, the DOS process's
+// break handling and the access log. Where the program spins on port 60h or
+// 3DAh, the machine waits (sleeps, or jumps the virtual clock) until the
+// next key byte or retrace instead; every value the program reads is one
+// the hardware could have given at that moment.
 #pragma once
 
 #include <atomic>
-#include <bitset>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "platform/pc/access_log.h"
+#include "platform/pc/break_handling.h"
+#include "platform/pc/bus.h"
+#include "platform/pc/clock.h"
 #include "platform/pc/dos_process.h"
-#include "platform/pc/frame_timing.h"
+#include "platform/pc/host_input_queue.h"
 #include "platform/pc/keyboard.h"
-#include "platform/pc/scan_out.h"
-#include "platform/pc/time_source.h"
-#include "platform/pc/vga_adapter.h"
+#include "platform/pc/spin_detector.h"
+#include "platform/pc/clocked_vga.h"
 #include "platform/pc/video_bios.h"
-
-enum class ClockKind : std::uint8_t { Virtual, Real };
-
-// One picture the adapter completed (at its display end) that differs from
-// the one before; the first frame is always presented.
-struct PresentedFrame {
-    std::int64_t number;  // refreshes since the machine started, from 0
-    Nanoseconds time;
-    std::uint64_t hash;
-    const Picture& picture;
-};
 
 // What a front end hears from the machine, on the thread that runs the
 // program. The defaults do nothing. A host must not call into the machine
@@ -45,14 +37,6 @@ public:
     virtual ~MachineHost() = default;
     virtual void OnFrame(const PresentedFrame&) {}
     virtual void OnKeyEvent(const KeyEventRecord&) {}
-};
-
-// Every access the program makes, when a test asks for them.
-struct Access {
-    enum class Kind : std::uint8_t { SetMode, PortWrite8, PortWrite16, PortRead, MemoryWrite, MemoryRead };
-    Kind kind;
-    std::uint16_t where;  // port, or offset in display memory
-    std::uint16_t value;
 };
 
 struct RunOutcome {
@@ -112,11 +96,12 @@ public:
     [[noreturn]] void EndProcess(std::uint8_t status);
 
     // State, for tests and front ends on the program's thread.
-    VgaAdapter& Vga() { return *vga_; }
-    Nanoseconds Now() const { return now_; }
+    VgaAdapter& Vga() { return vga_.Adapter(); }
+    const FrameClock& Frames() const { return vga_.Frames(); }
+    Nanoseconds Now() const { return clock_->Now(); }
     // Real clock: the machine's time at this moment, from any thread; front
     // ends stamp what they present with it.
-    Nanoseconds RealNow() const;
+    Nanoseconds RealNow() const { return clock_->HostNow(); }
     // Virtual clock only: move time forward, as a program busy elsewhere would.
     void AdvanceTime(Nanoseconds by);
 
@@ -147,58 +132,52 @@ private:
     void QueueHostKey(PcKey key, bool down);
     // When the next scripted key event is due, or Never.
     Nanoseconds NextScheduledKey() const;
-    void ApplyKey(const ScheduledKey& event, Nanoseconds at);
-    void Tick(Nanoseconds cost);
-    // Brings every clocked unit up to `time`: key events, bytes, repeats and
-    // the pictures completed on the way, in time order.
+    // Each operation: the clock moves on, and the units due by then are
+    // brought up to it. Inline: every operation calls it.
+    void Tick(Nanoseconds cost) {
+        if (clock_->Charge(cost, deadline_)) [[unlikely]] {
+            AdvanceTo(clock_->Now());
+        }
+    }
+    // After an operation changed what the beam shows.
+    void Changed(bool colours) {
+        if (vga_.Changed(colours)) [[unlikely]] {
+            deadline_ = std::min(deadline_, vga_.NextEvent());
+        }
+    }
+    // Brings every clocked unit up to `time`: key events, bytes, repeats,
+    // the beam's lines and the pictures completed on the way, in time order.
     void AdvanceTo(Nanoseconds time);
-    void PresentIfChanged(Nanoseconds time);
+    // The process ended: the screen goes on showing what it left, which the
+    // beam draws within two refreshes. Only those display ends are run; key
+    // events after the end are not the program's.
+    void ShowWhatTheProgramLeft();
+    // The process's end with `status`, once the screen it left is shown.
+    [[noreturn]] void EndWithStatus(std::uint8_t status);
     // Called with the lock held: picks up host input and checks for a stop.
     void Sync(std::unique_lock<std::mutex>& lock);
     // Waits (real clock) or jumps (virtual clock) until `deadline`, a key byte
     // or a stop, whichever is first.
     void WaitUntil(std::unique_lock<std::mutex>& lock, Nanoseconds deadline);
-    void Log(Access::Kind kind, std::uint16_t where, std::uint16_t value);
 
-    const ClockKind clock_;
     MachineHost& host_;
-    TimeSource& time_;
-    std::unique_ptr<VgaAdapter> vga_;
+    std::unique_ptr<Clock> clock_;
+    ClockedVga vga_{*clock_};
     BiosVideoState bios_;
     Keyboard keyboard_;
     DosProcess process_;
+    SpinDetector spin_;
+    BreakHandling breaks_;
+    AccessLog log_;
     std::vector<ScheduledKey> scheduled_;
     std::size_t nextScheduled_ = 0;
 
-    Nanoseconds now_ = 0;
-    Nanoseconds limit_ = Never;
     Nanoseconds advancedTo_ = 0;  // every clocked unit is up to here
-    Nanoseconds deadline_ = 0;  // earliest time AdvanceTo has work to do
-    Nanoseconds nextDisplayEnd_ = 0;
-    std::int64_t lastRetraceReported_ = -1;
-    std::uint64_t deliveredAtLastRead_ = 0;
-    // A spin is a run of reads of one port with nothing else in between. Only
-    // a spin that can no longer see anything new waits.
-    enum class LastOperation : std::uint8_t { Other, ScanRead, StatusReadClear };
-    LastOperation last_ = LastOperation::Other;
-    int unchangedScanReads_ = 0;
-    bool dirty_ = true;
+    Nanoseconds deadline_ = 0;    // earliest time AdvanceTo has work to do
     bool outputToConsole_ = false;
-    std::unique_ptr<Picture> picture_;
-    std::uint64_t lastHash_ = 0;
-    bool presentedAny_ = false;
-    std::vector<Access>* log_ = nullptr;
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::atomic<bool> stopRequested_{false};
-    std::atomic<bool> breakRequested_{false};
-    // Real clock: host key events not yet applied, at most as many as the
-    // keyboard's buffer has bytes (more could not all reach the port).
-    static constexpr std::size_t HostInputCapacity = KeyboardBufferBytes;
-    std::deque<ScheduledKey> hostInput_;
-    bool hostInputLost_ = false;
-    Nanoseconds lostAt_ = 0;  // the newest event lost
-    std::bitset<PcKeyCount> lostReleases_;  // keys whose last lost event let them go
-    Nanoseconds realStart_ = 0;  // the time source's reading at time 0
+    HostInputQueue hostInput_;  // guarded by mutex_
 };

@@ -1,13 +1,5 @@
 #include "platform/pc/run_ending.h"
 
-namespace {
-
-struct RunEnded {
-    RunOutcome outcome;
-};
-
-}  // namespace
-
 void EndRun(const RunOutcome& outcome) { throw RunEnded{outcome}; }
 
 RunOutcome RunUntilEnded(void (*entry)()) {

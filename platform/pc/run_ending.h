@@ -9,6 +9,12 @@
 
 [[noreturn]] void EndRun(const RunOutcome& outcome);
 
+// What the native EndRun throws, for a test that calls the machine's
+// operations outside a run.
+struct RunEnded {
+    RunOutcome outcome;
+};
+
 // Calls `entry` until it ends the run, and says how. A host whose EndRun
 // never comes back hears the outcome its own way.
 RunOutcome RunUntilEnded(void (*entry)());

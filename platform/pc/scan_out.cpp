@@ -1,16 +1,19 @@
 #include "platform/pc/scan_out.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/pc/text_scan_out.h"
 
 namespace {
 
-// 400 displayed scan lines; each picture row is every other one.
-constexpr int DisplayedLines = 400;
 // 256-colour mode: one address-counter step fetches four pixels, one a plane.
 constexpr int PixelsPerCharacterClock = 4;
+// Maximum Scan Line: bits 0-4 are the scan lines per row less one; bit 7
+// doubles every line.
+constexpr std::uint8_t MaximumScanLineMask = 0x1F;
+constexpr std::uint8_t MaximumScanLineDoubleScan = 0x80;
 
 }  // namespace
 
@@ -49,42 +52,65 @@ bool ShowsNoPlanes(const VgaAdapter& vga, Picture& picture) {
     return true;
 }
 
+void ExpandColours(const VgaAdapter& vga, ScanOutColours& colours) {
+    for (unsigned i = 0; i < 256; ++i) {
+        // The PEL mask picks the entry each pixel value looks up.
+        const DacEntry& entry = vga.dac.entries[i & vga.dac.pelMask];
+        colours.rgb[i][0] = ExpandDacValue(entry.red);
+        colours.rgb[i][1] = ExpandDacValue(entry.green);
+        colours.rgb[i][2] = ExpandDacValue(entry.blue);
+    }
+}
+
 void ScanOut(const VgaAdapter& vga, std::int64_t refresh, Picture& picture) {
     if (!GraphicsMode(vga.graphics)) {
         ScanOutText(vga, refresh, picture);
         return;
     }
     SetPictureSize(picture, PictureWidth, PictureHeight);
-    if (!EightBitPixels(vga.attribute)) {
-        std::fill(picture.rgb.begin(), picture.rgb.end(), std::uint8_t{0});
+    ScanOutColours colours;
+    ExpandColours(vga, colours);
+    ScanOutLines(vga, colours, picture, 0, DisplayedLines);
+}
+
+void ScanOutLines(const VgaAdapter& vga, const ScanOutColours& colours, Picture& picture, int firstLine,
+                  int endLine) {
+    constexpr int LinesPerPictureRow = DisplayedLines / PictureHeight;
+    const int firstRow = (firstLine + LinesPerPictureRow - 1) / LinesPerPictureRow;
+    const int endRow = std::min(PictureHeight, (endLine + LinesPerPictureRow - 1) / LinesPerPictureRow);
+    if (firstRow >= endRow) {
         return;
     }
-    if (ShowsNoPlanes(vga, picture)) {
+    std::uint8_t* out = picture.rgb.data() + static_cast<std::ptrdiff_t>(firstRow) * PictureWidth * 3;
+    const std::size_t pixels = static_cast<std::size_t>(endRow - firstRow) * PictureWidth;
+    if (!GraphicsMode(vga.graphics) || !EightBitPixels(vga.attribute) || ScreenOff(vga.sequencer)) {
+        std::memset(out, 0, pixels * 3);
         return;
     }
-    // The PEL mask picks the entry each pixel value looks up.
-    std::uint8_t colours[256][3];
-    for (unsigned i = 0; i < 256; ++i) {
-        const DacEntry& entry = vga.dac.entries[i & vga.dac.pelMask];
-        colours[i][0] = ExpandDacValue(entry.red);
-        colours[i][1] = ExpandDacValue(entry.green);
-        colours[i][2] = ExpandDacValue(entry.blue);
+    if (!PaletteFeedsScreen(vga.attribute)) {
+        const std::uint8_t* overscan = colours.rgb[vga.attribute.overscanColour];
+        for (std::size_t pixel = 0; pixel < pixels; ++pixel, out += 3) {
+            std::memcpy(out, overscan, 3);
+        }
+        return;
     }
     const CrtController& crtc = vga.crtc;
-    const unsigned linesPerRow = (crtc.maximumScanLine & 0x1Fu) + 1u;
+    const unsigned linesPerRow = (crtc.maximumScanLine & MaximumScanLineMask) + 1u;
+    // Double-scan shows each line the counters make twice.
+    const unsigned doubleScan = (crtc.maximumScanLine & MaximumScanLineDoubleScan) != 0 ? 1u : 0u;
     const unsigned rowAdvance = 2u * crtc.offset;
     const unsigned start = StartAddress(crtc) + BytePanning(crtc);
     const unsigned lineCompare = LineCompare(crtc);
     const bool splitResetsPanning = (vga.attribute.modeControl & AttributeModePanningCompatibility) != 0;
-    std::uint8_t* out = picture.rgb.data();
-    for (int y = 0; y < PictureHeight; ++y) {
-        const unsigned line = static_cast<unsigned>(y) * (DisplayedLines / PictureHeight);
+    for (int y = firstRow; y < endRow; ++y) {
+        const unsigned scanLine = static_cast<unsigned>(FirstScanLineOf(y));
+        const unsigned line = scanLine >> doubleScan;
         unsigned rowCounter = start + (line / linesPerRow) * rowAdvance;
         unsigned panning = PanningPixels(vga.attribute);
-        if (line > lineCompare) {
+        if (scanLine > lineCompare) {
             // The split screen: the counters restarted at 0 on the line
             // after the compare.
-            rowCounter = ((line - lineCompare - 1) / linesPerRow) * rowAdvance;
+            rowCounter = (((scanLine - lineCompare - 1) >> doubleScan) / linesPerRow) * rowAdvance;
             panning = splitResetsPanning ? 0 : panning;
         }
         // One fetch gives the four planes' bytes: pixels 4c to 4c + 3. One
@@ -97,7 +123,7 @@ void ScanOut(const VgaAdapter& vga, std::int64_t refresh, Picture& picture) {
             }
         }
         for (unsigned x = 0; x < PictureWidth; ++x, out += 3) {
-            std::memcpy(out, colours[indices[x + panning]], 3);
+            std::memcpy(out, colours.rgb[indices[x + panning]], 3);
         }
     }
 }

@@ -12,6 +12,8 @@
 // The 256-colour mode's picture: each row is every other scan line.
 inline constexpr int PictureWidth = 320;
 inline constexpr int PictureHeight = 200;
+// The displayed scan lines the picture's rows are drawn on.
+inline constexpr int DisplayedLines = 400;
 
 // Rows of `width` pixels, three bytes each.
 struct Picture {
@@ -23,9 +25,21 @@ struct Picture {
 // Makes `picture` `width` x `height`, its pixels left to be drawn.
 void SetPictureSize(Picture& picture, int width, int height);
 
+// The DAC's 256 colours as scan-out sends them, 8-bit RGB: kept by a caller
+// that composes a picture a few lines at a time while the DAC stays put.
+struct ScanOutColours {
+    std::uint8_t rgb[256][3];
+};
+void ExpandColours(const VgaAdapter& vga, ScanOutColours& colours);
+
+// The first scan line row `row` of a picture `height` rows high is drawn on
+// (DisplayedLines for the row after the last): the 256-colour mode's rows
+// are two lines each, text's one.
+constexpr int FirstScanLineOf(int row, int height = PictureHeight) { return row * (DisplayedLines / height); }
+
 // Computed from the registers as the adapter computes it: start address and
 // byte panning, the row advance of Offset * 2 address-counter steps, byte,
-// word or doubleword addressing, scan lines per row, the plane from the pixel
+// word or doubleword addressing, scan lines per row and double-scan, the plane from the pixel
 // column, the split screen below Line Compare, horizontal pixel panning, the
 // PEL mask. 8-bit pixels go to the DAC without the palette registers;
 // graphics without 8-bit pixels shows black (not modelled). Text mode goes to
@@ -41,6 +55,11 @@ bool ShowsNoPlanes(const VgaAdapter& vga, Picture& picture);
 // The display memory address an address-counter value reaches, by the CRTC's
 // byte, word or doubleword addressing.
 std::uint16_t MemoryAddress(const CrtController& crtc, unsigned counter);
+// The 256-colour mode's picture rows whose first scan line is in
+// [firstLine, endLine): the rows the beam drew in that time. `picture` is
+// 320 x 200.
+void ScanOutLines(const VgaAdapter& vga, const ScanOutColours& colours, Picture& picture, int firstLine,
+                  int endLine);
 
 // FNV-1a over the RGB bytes: equal pictures, equal hashes.
 std::uint64_t PictureHash(const Picture& picture);

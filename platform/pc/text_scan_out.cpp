@@ -20,7 +20,7 @@ constexpr std::uint8_t CursorDisabled = 0x20;
 constexpr unsigned FontBytesPerCharacter = 32;
 
 // Vertical Display End with its bits 8 and 9 from Overflow bits 1 and 6.
-unsigned DisplayedLines(const CrtController& crtc) {
+unsigned TextDisplayedLines(const CrtController& crtc) {
     const unsigned end = crtc.verticalDisplayEnd | (crtc.overflow >> 1 & 1u) << 8 | (crtc.overflow >> 6 & 1u) << 9;
     return end + 1;
 }
@@ -51,7 +51,7 @@ void ScanOutText(const VgaAdapter& vga, std::int64_t refresh, Picture& picture) 
     const unsigned cellWidth = (vga.sequencer.clockingMode & ClockingEightDots) != 0 ? 8u : 9u;
     const unsigned columns = crtc.horizontalDisplayEnd + 1u;
     const bool doubleScan = (crtc.maximumScanLine & MaximumScanLineDoubleScan) != 0;
-    const unsigned lines = DisplayedLines(crtc);
+    const unsigned lines = TextDisplayedLines(crtc);
     SetPictureSize(picture, static_cast<int>(columns * cellWidth), static_cast<int>(lines));
     if (ShowsNoPlanes(vga, picture)) {
         return;

@@ -187,7 +187,8 @@ class ServedPage(PageCase):
         self.browser.pump(0.1)
         hashes = [frame[1] for frame in trace_frames(self.page)]
         self.assertEqual(hashes[-6:], reference()["animation"])
-        self.assertEqual(hashes[0], hashes[-1], "the opening picture before, the restored scene after")
+        # The start-up may show refreshes the beam drew part old, part new.
+        self.assertEqual(hashes[-7], hashes[-1], "the opening picture before, the restored scene after")
         # The frames traced by each display refresh the page drew on.
         self.assertEqual(self.page.evaluate("window.framesPerRefresh"), [1] * len(hashes))
 

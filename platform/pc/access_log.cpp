@@ -1,0 +1,3 @@
+#include "platform/pc/access_log.h"
+
+void AccessLog::Append(const Access& access) { log_->push_back(access); }

@@ -1,0 +1,81 @@
+// The beam: each displayed line is composed from the adapter as it is when
+// the beam begins it, so a refresh's picture holds the lines as they were
+// scanned. A copy the beam overtakes tears, as on a VGA; a mode set in
+// mid-refresh shows the lines scanned before it.
+//
+// The adapter changes only through operations the machine runs, so lines
+// are composed only while changes are recent: a refresh with nothing new
+// costs nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/pc/frame_timing.h"
+#include "platform/pc/scan_out.h"
+
+class Beam {
+public:
+    explicit Beam(const FrameClock& clock);
+
+    // Composes the lines the beam has begun by `time` from the adapter as it
+    // is: the machine calls this before anything changes and whenever
+    // `NextLineStart()` is due while the beam is Busy().
+    void CatchUp(const VgaAdapter& vga, Nanoseconds time) {
+        if (time >= nextLineStart_) {
+            ComposeTo(vga, time);
+        }
+    }
+    // Something the picture shows has just changed; `colours` when it may
+    // have been the DAC or a register, not only display memory. True for the
+    // first change since display end: the machine then calls Woke.
+    bool Changed(bool colours) {
+        coloursStale_ |= colours;
+        if (changed_) [[likely]] {
+            return false;
+        }
+        changed_ = true;
+        return true;
+    }
+    // After the first change since display end, at `time`. A beam that was
+    // idle holds the picture the adapter showed until now, so the lines
+    // begun before the change need no composing.
+    void Woke(Nanoseconds time);
+    // Whether lines still need composing as the beam reaches them: until two
+    // display ends have passed without a change (a change reaches the rest
+    // of its refresh and the lines above it in the next).
+    bool Busy() const { return changed_ || framesToCompare_ > 0 || !presentedAny_; }
+    Nanoseconds NextLineStart() const { return nextLineStart_; }
+    // The frame clock was retimed.
+    void Resync();
+
+    struct Completed {
+        std::int64_t frame;
+        Nanoseconds time;  // when its last changed line had been scanned
+    };
+    // At the frame's display end: the rest of its lines are composed, and
+    // the picture, when it differs from the last one presented (or is the
+    // first), becomes Presented().
+    std::optional<Completed> FinishFrame(const VgaAdapter& vga);
+    const Picture& Presented() const { return *presented_; }
+
+private:
+    void ComposeTo(const VgaAdapter& vga, Nanoseconds time);
+    void ComposeLines(const VgaAdapter& vga, int endLine);
+    // The last picture row that differs from the one presented, or -1.
+    int LastChangedRow() const;
+
+    const FrameClock& clock_;
+    std::unique_ptr<Picture> composing_;
+    std::unique_ptr<Picture> presented_;
+    ScanOutColours colours_{};
+    bool coloursStale_ = true;
+    std::int64_t frame_ = 0;
+    int nextLine_ = 0;
+    Nanoseconds nextLineStart_ = 0;
+    bool changed_ = false;
+    // Display ends still to compare after a change.
+    int framesToCompare_ = 0;
+    bool presentedAny_ = false;
+};

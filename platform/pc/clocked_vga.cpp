@@ -1,0 +1,69 @@
+#include "platform/pc/clocked_vga.h"
+
+#include <algorithm>
+
+#include "platform/pc/register_timing.h"
+
+ClockedVga::ClockedVga(const Clock& clock)
+    : clock_(clock), adapter_(std::make_unique<VgaAdapter>()), nextDisplayEnd_(frames_.NextDisplayEnd(0)) {}
+
+void ClockedVga::SetMode(BiosVideoState& bios, std::uint8_t mode) {
+    BiosSetVideoMode(*adapter_, bios, mode);
+    Changed(true);
+    RetimeIfChanged(clock_.Now());
+}
+
+Nanoseconds ClockedVga::NextEvent() const {
+    return beam_.Busy() ? std::min(nextDisplayEnd_, beam_.NextLineStart()) : nextDisplayEnd_;
+}
+
+std::optional<PresentedFrame> ClockedVga::RunEvent(Nanoseconds next, Nanoseconds time) {
+    if (next < nextDisplayEnd_) {
+        // Nothing changes the adapter on the way: every line begun by
+        // `time` can be composed at once.
+        beam_.CatchUp(*adapter_, time);
+        return std::nullopt;
+    }
+    return FinishFrame();
+}
+
+std::optional<PresentedFrame> ClockedVga::FinishFrame() {
+    const Nanoseconds end = nextDisplayEnd_;
+    const std::optional<Beam::Completed> completed = beam_.FinishFrame(*adapter_);
+    RetimeIfChanged(end);
+    nextDisplayEnd_ = frames_.NextDisplayEnd(end);
+    if (!completed) {
+        return std::nullopt;
+    }
+    const Picture& picture = beam_.Presented();
+    return PresentedFrame{completed->frame, completed->time, PictureHash(picture), picture};
+}
+
+void ClockedVga::RetimeIfChanged(Nanoseconds time) {
+    const FrameTiming timing = FrameTimingOf(*adapter_);
+    if (timing == frames_.Timing() || !DescribesAFrame(timing)) {
+        return;
+    }
+    frames_.Retime(timing, time);
+    beam_.Resync();
+    nextDisplayEnd_ = frames_.NextDisplayEnd(time);
+}
+
+std::optional<std::uint8_t> ClockedVga::ReadInputStatus(bool polling) {
+    const Nanoseconds now = clock_.Now();
+    const std::int64_t retrace = frames_.LastRetraceFrame(now);
+    const bool missed = retrace > lastRetraceReported_ && polling;
+    const bool inRetrace = frames_.InRetrace(now);
+    lastRetraceReported_ = retrace;
+    if (missed || inRetrace) {
+        return StatusVerticalRetrace | StatusDisplayDisabled;
+    }
+    if (!polling) {
+        return frames_.InBlanking(now) ? StatusDisplayDisabled : 0;
+    }
+    return std::nullopt;
+}
+
+Nanoseconds ClockedVga::NextRetraceStart() const {
+    return frames_.LineStart(lastRetraceReported_ + 1, frames_.Timing().retraceStartLine);
+}

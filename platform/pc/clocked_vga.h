@@ -1,0 +1,74 @@
+// The VGA as the machine clocks it: the adapter, the frame timing its
+// registers give, the beam that draws its pictures, and Input Status #1,
+// which shows where the beam is. It reads the time off the machine's clock.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/pc/beam.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/video_bios.h"
+
+// One picture the beam drew that differs from the one before; the first frame
+// is always presented. It is handed over at the refresh's display end.
+struct PresentedFrame {
+    std::int64_t number;  // refreshes since the machine started, from 0
+    Nanoseconds time;     // when the beam had scanned its last changed line
+    std::uint64_t hash;
+    const Picture& picture;
+};
+
+inline constexpr std::uint8_t StatusVerticalRetrace = 0x08;
+inline constexpr std::uint8_t StatusDisplayDisabled = 0x01;
+
+class ClockedVga {
+public:
+    explicit ClockedVga(const Clock& clock);
+
+    VgaAdapter& Adapter() { return *adapter_; }
+    const FrameClock& Frames() const { return frames_; }
+
+    // After an operation changed what the beam shows; `colours` when it may
+    // have been a register or the DAC. True when the beam has begun to
+    // compose lines again: NextEvent() may have come closer. Inline: every
+    // display memory write calls it.
+    bool Changed(bool colours) {
+        if (beam_.Changed(colours)) [[unlikely]] {
+            beam_.Woke(clock_.Now());
+            return true;
+        }
+        return false;
+    }
+    void SetMode(BiosVideoState& bios, std::uint8_t mode);
+
+    // When its next event is due: a display end, or the beam's next line
+    // while it composes.
+    Nanoseconds NextEvent() const;
+    // Runs the event due at `next`; nothing changes the adapter before
+    // `time`. A display end may complete a picture to present.
+    std::optional<PresentedFrame> RunEvent(Nanoseconds next, Nanoseconds time);
+    // Whether a display end to come may present a picture.
+    bool PictureOwed() const { return beam_.Busy(); }
+    Nanoseconds NextDisplayEnd() const { return nextDisplayEnd_; }
+    std::optional<PresentedFrame> FinishFrame();
+
+    // A read of Input Status #1 now. `polling`: the operation before was one
+    // that showed no retrace; then a retrace that began since still shows
+    // once, though the host ran the poll late, and when none did the read
+    // can see nothing new before NextRetraceStart(): nothing is returned.
+    std::optional<std::uint8_t> ReadInputStatus(bool polling);
+    Nanoseconds NextRetraceStart() const;
+
+private:
+    // The frame timing follows the registers from a mode set, and from the
+    // display end after a program changed them.
+    void RetimeIfChanged(Nanoseconds time);
+
+    const Clock& clock_;
+    std::unique_ptr<VgaAdapter> adapter_;
+    FrameClock frames_;
+    Beam beam_{frames_};
+    Nanoseconds nextDisplayEnd_;
+    std::int64_t lastRetraceReported_ = -1;
+};

@@ -1,0 +1,170 @@
+// What the beam drew: each line as the adapter was when the beam began it,
+// on both clocks, and the time a refresh's picture is complete.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "machine_fixture.h"
+#include "manual_time_source.h"
+
+namespace {
+
+constexpr std::uint8_t WhiteIndex = 15;  // in the default colour table
+constexpr std::size_t RowBytes = PictureWidth * 3;
+// What a display memory write costs on the virtual clock.
+constexpr Nanoseconds WriteCost = 250;
+// A row of 320 writes: 80 us, slower than the beam's 63.6 us for two lines.
+constexpr Nanoseconds RowPeriod = PictureWidth * WriteCost;
+
+// How many pixels of a row are white; the rest must be black.
+int WhitePixels(const Picture& picture, int row) {
+    const std::uint8_t* at = picture.rgb.data() + row * RowBytes;
+    int white = 0;
+    for (int x = 0; x < PictureWidth; ++x, at += 3) {
+        const bool isWhite = at[0] == 0xFF && at[1] == 0xFF && at[2] == 0xFF;
+        EXPECT_TRUE(isWhite || (at[0] == 0 && at[1] == 0 && at[2] == 0)) << "row " << row << " pixel " << x;
+        white += isWhite ? 1 : 0;
+    }
+    return white;
+}
+
+struct ClockedMachine {
+    explicit ClockedMachine(ClockKind kind) : clock(kind), machine(kind, host, time) {}
+
+    // Moves the clock to `at`: the virtual one by running idle, the real one
+    // as the host's time passing, seen at the next port read.
+    void MoveTo(Nanoseconds at) {
+        if (clock == ClockKind::Virtual) {
+            machine.AdvanceTime(at - machine.Now());
+        } else {
+            time.Set(at);
+            machine.ReadPort8(0x3DA);
+        }
+    }
+
+    const RecordedFrame* FrameOf(std::int64_t refresh) const {
+        for (const RecordedFrame& frame : host.frames) {
+            if (frame.number == refresh) return &frame;
+        }
+        return nullptr;
+    }
+
+    ClockKind clock;
+    ManualTimeSource time;
+    RecordingHost host;
+    Machine machine;
+};
+
+struct TearCase {
+    const char* name;
+    ClockKind clock;
+};
+
+class BeamTear : public testing::TestWithParam<TearCase> {};
+
+// A copy in 320-byte rows, 80 us apart, starting in the vertical blank: the
+// beam, at 63.6 us a row, catches it up, and from there shows of each row
+// what the copy had written when the beam began it: a slanted tear over a
+// few rows, then the old picture; the rest shows in the next refresh. On the
+// virtual clock each write costs its 250 ns, so the tear is exact to the
+// pixel. The real clock's host writes each row at once after a port read,
+// which takes up the host's time: a row shows whole or not at all.
+TEST_P(BeamTear, ACopyTheBeamOvertakesTearsWhereTheBeamCaughtItUp) {
+    const ClockKind clock = GetParam().clock;
+    ClockedMachine pc(clock);
+    pc.machine.SetVideoMode(0x13);
+    const FrameClock& frames = pc.machine.Frames();
+    const Nanoseconds start = frames.LineStart(1, 432);
+    pc.MoveTo(start);
+    for (int row = 0; row < PictureHeight; ++row) {
+        if (clock == ClockKind::Real) {
+            pc.time.Set(start + row * RowPeriod);
+            pc.machine.ReadPort8(0x61);
+        }
+        for (int x = 0; x < PictureWidth; ++x) {
+            pc.machine.WriteDisplay(static_cast<std::uint16_t>(row * PictureWidth + x), WhiteIndex);
+        }
+    }
+    pc.MoveTo(frames.LineStart(4, 0));
+
+    const RecordedFrame* torn = pc.FrameOf(2);
+    ASSERT_NE(torn, nullptr);
+    int lastChanged = -1;
+    for (int row = 0; row < PictureHeight; ++row) {
+        const Nanoseconds begun = frames.LineStart(2, FirstScanLineOf(row));
+        const Nanoseconds rowStart = start + row * RowPeriod;
+        const int white = WhitePixels(torn->picture, row);
+        if (clock == ClockKind::Virtual) {
+            // The writes done before the beam began the row.
+            const Nanoseconds ahead = std::clamp<Nanoseconds>(begun - rowStart, 0, RowPeriod);
+            EXPECT_EQ(white, (ahead + WriteCost - 1) / WriteCost) << "row " << row;
+        } else {
+            EXPECT_EQ(white, begun > rowStart ? PictureWidth : 0) << "row " << row;
+        }
+        if (white > 0) lastChanged = row;
+    }
+    ASSERT_GT(lastChanged, 10);
+    ASSERT_LT(lastChanged, 190);
+    EXPECT_EQ(torn->time, frames.LineStart(2, FirstScanLineOf(lastChanged + 1)));
+    const RecordedFrame* whole = pc.FrameOf(3);
+    ASSERT_NE(whole, nullptr);
+    for (int row = 0; row < PictureHeight; ++row) EXPECT_EQ(WhitePixels(whole->picture, row), PictureWidth) << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothClocks, BeamTear,
+                         testing::Values(TearCase{"Virtual", ClockKind::Virtual}, TearCase{"Real", ClockKind::Real}),
+                         [](const testing::TestParamInfo<TearCase>& param) { return param.param.name; });
+
+// The mode set to text comes in mid-refresh: the lines the beam began before
+// it show the graphics picture, the rest the text mode's black.
+TEST(Beam, AModeSetInMidRefreshShowsTheLinesScannedBeforeIt) {
+    ClockedMachine pc(ClockKind::Virtual);
+    pc.machine.SetVideoMode(0x13);
+    const FrameClock& frames = pc.machine.Frames();
+    pc.MoveTo(frames.LineStart(1, 0));
+    for (int offset = 0; offset < PictureWidth * PictureHeight; ++offset) {
+        pc.machine.WriteDisplay(static_cast<std::uint16_t>(offset), WhiteIndex);
+    }
+    pc.MoveTo(frames.LineStart(4, 200) + 1);  // line 200, picture row 100, begun
+    pc.machine.SetVideoMode(0x03);
+    pc.MoveTo(frames.LineStart(6, 0));
+
+    // The copy ran ahead of the beam in refresh 2, which showed it whole.
+    const RecordedFrame* whole = pc.FrameOf(2);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(WhitePixels(whole->picture, PictureHeight - 1), PictureWidth);
+    EXPECT_EQ(pc.FrameOf(3), nullptr);
+    const RecordedFrame* cut = pc.FrameOf(4);
+    ASSERT_NE(cut, nullptr);
+    for (int row = 0; row <= 100; ++row) EXPECT_EQ(WhitePixels(cut->picture, row), PictureWidth) << row;
+    for (int row = 101; row < PictureHeight; ++row) EXPECT_EQ(WhitePixels(cut->picture, row), 0) << row;
+    // The next refresh is the text screen, a picture of its own size, all
+    // of it new.
+    const RecordedFrame* text = pc.FrameOf(5);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->picture.width, 720);
+    EXPECT_EQ(text->picture.height, 400);
+    EXPECT_EQ(text->time, frames.LineStart(5, DisplayEndLine));
+}
+
+// A picture is complete once the beam has scanned its last changed line;
+// its time says so, never earlier.
+TEST(Beam, ARefreshIsTimedWhenItsLastChangedLineWasScanned) {
+    struct Case {
+        int row;
+    };
+    for (const Case c : {Case{0}, Case{10}, Case{113}, Case{PictureHeight - 1}}) {
+        ClockedMachine pc(ClockKind::Virtual);
+        pc.machine.SetVideoMode(0x13);
+        const FrameClock& frames = pc.machine.Frames();
+        pc.MoveTo(frames.LineStart(1, DisplayEndLine + 1));
+        pc.machine.WriteDisplay(static_cast<std::uint16_t>(c.row * PictureWidth + 7), WhiteIndex);
+        pc.MoveTo(frames.LineStart(4, 0));
+        const RecordedFrame* frame = pc.FrameOf(2);
+        ASSERT_NE(frame, nullptr) << c.row;
+        EXPECT_EQ(frame->time, frames.LineStart(2, FirstScanLineOf(c.row + 1))) << c.row;
+        EXPECT_EQ(pc.FrameOf(3), nullptr) << "nothing new in the refresh after, row " << c.row;
+    }
+}
+
+}  // namespace
