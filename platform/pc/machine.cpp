@@ -76,7 +76,10 @@ void Machine::SetTimeLimit(Nanoseconds limit) { clock_->SetLimit(limit); }
 
 void Machine::SetStandardOutput(int fd) { process_.standardOutput = fd; }
 
-void Machine::SendStandardOutputToConsole() { outputToConsole_ = true; }
+void Machine::SendStandardOutputToConsole(bool copyToHost) {
+    outputToConsole_ = true;
+    outputCopiedToHost_ = copyToHost;
+}
 
 void Machine::RecordAccesses(std::vector<Access>* log) { log_.RecordInto(log); }
 
@@ -271,7 +274,9 @@ void Machine::WriteStandardOutput(const char* text, std::uint16_t length) {
                 BiosTeletypeOutput(vga_.Adapter(), bios_, static_cast<std::uint8_t>(text[i]));
             }
             Changed(true);
-            return;
+            if (!outputCopiedToHost_) {
+                return;
+            }
         }
     }
     if (broken) {

@@ -79,9 +79,10 @@ public:
 
     void SetTimeLimit(Nanoseconds limit);
     void SetStandardOutput(int fd);
-    // Handle 1 goes to the text screen, as DOS sends it when not redirected;
-    // else to the host's file descriptor.
-    void SendStandardOutputToConsole();
+    // Handle 1 goes to the text screen, as DOS sends it when not redirected
+    // (and, with `copyToHost`, to the host's file descriptor as well); else
+    // to the host's file descriptor only.
+    void SendStandardOutputToConsole(bool copyToHost = false);
     void RecordAccesses(std::vector<Access>* log);
 
     // The hardware operations, for display/hardware.h on the host.
@@ -175,6 +176,7 @@ private:
     Nanoseconds advancedTo_ = 0;  // every clocked unit is up to here
     Nanoseconds deadline_ = 0;    // earliest time AdvanceTo has work to do
     bool outputToConsole_ = false;
+    bool outputCopiedToHost_ = false;
 
     std::mutex mutex_;
     std::condition_variable wake_;

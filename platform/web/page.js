@@ -3,8 +3,6 @@
 // place on the keyboard, and shows what it wrote and how it ended.
 (() => {
   'use strict';
-  const Width = 320;
-  const Height = 200;
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
   const stdout = document.getElementById('stdout');
@@ -30,8 +28,16 @@
     refreshRequested = false;
     const pointer = instance._portrait_next_picture();
     if (pointer !== 0) {
-      const pixels = new Uint8ClampedArray(instance.HEAPU8.buffer, pointer, Width * Height * 4);
-      context.putImageData(new ImageData(pixels, Width, Height), 0, 0);
+      // The canvas's own buffer is the adapter's picture, whose size follows
+      // the mode: 320 x 200, or the text screen's 720 x 400.
+      const width = instance._portrait_picture_width(), height = instance._portrait_picture_height();
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+        layout();
+      }
+      const pixels = new Uint8ClampedArray(instance.HEAPU8.buffer, pointer, width * height * 4);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0);
     }
     if (instance._portrait_picture_waiting()) {
       requestRefresh();
@@ -117,12 +123,12 @@
   // of the adapter's columns.
   function layout() {
     const full = document.fullscreenElement === canvas;
-    const heightPerWidth = squarePixels.checked ? Height / Width : 3 / 4;
+    const heightPerWidth = squarePixels.checked ? canvas.height / canvas.width : 3 / 4;
     const roomWidth = full ? innerWidth : document.documentElement.clientWidth - 32;
     const roomHeight = full ? innerHeight : innerHeight - controls.offsetHeight - 48;
-    let width = Math.max(Width / devicePixelRatio, Math.min(roomWidth, roomHeight / heightPerWidth));
+    let width = Math.max(canvas.width / devicePixelRatio, Math.min(roomWidth, roomHeight / heightPerWidth));
     if (integerScale.checked) {
-      width = Math.max(1, Math.floor((width * devicePixelRatio) / Width)) * Width / devicePixelRatio;
+      width = Math.max(1, Math.floor((width * devicePixelRatio) / canvas.width)) * canvas.width / devicePixelRatio;
     }
     const height = width * heightPerWidth;
     canvas.style.width = width + 'px';

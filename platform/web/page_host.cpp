@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/kit/exit_status.h"
 #include "platform/kit/frame_queue.h"
@@ -54,24 +55,23 @@ struct PageRun {
     Machine machine{ClockKind::Real, host, PageTime()};
     HeldKeys held{machine};
     bool ended = false;
-    std::uint8_t rgba[PictureWidth * PictureHeight * 4] = {};
+    // The last picture taken, as RGBA at its own size.
+    int width = PictureWidth;
+    int height = PictureHeight;
+    std::vector<std::uint8_t> rgba;
 };
 
 // One run per instance of the module: the page makes a fresh one to run again.
 PageRun* run = nullptr;
 
-// The page's canvas is 320 x 200: text mode's 720 x 400 is sampled onto it,
-// nearest pixel, until the page takes pictures of their own size.
-void ToRgba(const Picture& picture, std::uint8_t* rgba) {
-    for (int y = 0; y < PictureHeight; ++y) {
-        const std::uint8_t* row = picture.rgb.data() + y * picture.height / PictureHeight * picture.width * 3;
-        for (int x = 0; x < PictureWidth; ++x, rgba += 4) {
-            const std::uint8_t* pixel = row + x * picture.width / PictureWidth * 3;
-            rgba[0] = pixel[0];
-            rgba[1] = pixel[1];
-            rgba[2] = pixel[2];
-            rgba[3] = 0xFF;
-        }
+void ToRgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
+    rgba.resize(picture.rgb.size() / 3 * 4);
+    std::uint8_t* out = rgba.data();
+    for (std::size_t at = 0; at < picture.rgb.size(); at += 3, out += 4) {
+        out[0] = picture.rgb[at];
+        out[1] = picture.rgb[at + 1];
+        out[2] = picture.rgb[at + 2];
+        out[3] = 0xFF;
     }
 }
 
@@ -88,6 +88,9 @@ extern "C" {
 // page hears of its end through Module.portraitEnded.
 EMSCRIPTEN_KEEPALIVE void portrait_run(int tracing) {
     run = new PageRun(tracing != 0);
+    // As DOS does when nothing redirects it: the banner on the text screen,
+    // and a copy for the page's own text.
+    run->machine.SendStandardOutputToConsole(true);
     run->machine.Run(PortraitMain);
 }
 
@@ -122,13 +125,18 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* portrait_next_picture() {
         return nullptr;
     }
     ToRgba(*frame->picture, run->rgba);
+    run->width = frame->picture->width;
+    run->height = frame->picture->height;
     if (run->host.Tracing()) {
         char line[TraceLineCapacity];
         FormatFrameLine(line, frame->number, run->machine.RealNow(), frame->hash);
         portrait_trace(line);
     }
-    return run->rgba;
+    return run->rgba.data();
 }
+
+EMSCRIPTEN_KEEPALIVE int portrait_picture_width() { return run->width; }
+EMSCRIPTEN_KEEPALIVE int portrait_picture_height() { return run->height; }
 
 EMSCRIPTEN_KEEPALIVE int portrait_picture_waiting() { return run->host.Frames().Empty() ? 0 : 1; }
 

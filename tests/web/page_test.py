@@ -82,8 +82,15 @@ def reference():
         return read_rgb(os.path.join(frames, "frame-%06d.png" % int(number)))
 
     animation = [line[3] for line in lines[space_down:esc] if line[1] == "frame"]
+    # What a DOS user sees at the end: the banner on the text screen.
+    console = os.path.join(folder, "console")
+    os.mkdir(console)
+    subprocess.run([PORTRAIT, "--headless", "--console", "--keys", keys, "--frames", console],
+                   check=True, capture_output=True)
+    text_screen = read_rgb(os.path.join(console, sorted(os.listdir(console))[-1]))
     return {"opening": last_frame_before(space_down), "frame 3": last_frame_before(space_up),
-            "restored": last_frame_before(esc), "animation": animation, "stdout": run.stdout}
+            "restored": last_frame_before(esc), "animation": animation, "stdout": run.stdout,
+            "text screen": text_screen}
 
 
 def trace_frames(page):
@@ -115,10 +122,11 @@ class PageCase(unittest.TestCase):
     def tearDown(self):
         self.page.close()
 
-    def wait_for_picture(self, name, timeout=10.0):
-        expected = reference()[name]
+    def wait_for_picture(self, name, timeout=10.0, prefix=None):
+        """`prefix`: compare only that many bytes from the top."""
+        expected = reference()[name][:prefix]
         deadline = time.monotonic() + timeout
-        while self.page.canvas_rgb() != expected:
+        while self.page.canvas_rgb()[:prefix] != expected:
             if time.monotonic() > deadline:
                 self.fail("the canvas never showed " + name)
             time.sleep(0.02)
@@ -151,6 +159,11 @@ class PageCase(unittest.TestCase):
         self.release(ESCAPE)
         self.assertEqual(self.wait_for_status(), "0")
         self.assertEqual(self.text_of("stdout"), reference()["stdout"].replace("\r\n", "\n"))
+        # The banner's row of cells; the cursor below it blinks by the
+        # refresh, which differs from the headless run's.
+        self.wait_for_picture("text screen", prefix=720 * 16 * 3)
+        size = "[document.getElementById('screen').width, document.getElementById('screen').height]"
+        self.assertEqual(self.page.evaluate(size), [720, 400])
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
