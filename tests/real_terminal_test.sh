@@ -15,10 +15,8 @@ set -uo pipefail
 portrait=$(realpath "$1")
 work=$(mktemp -d)
 trap 'kill "${terminal:-}" 2>/dev/null; xset r on 2>/dev/null; rm -rf "$work"' EXIT
-checks=0
-failures=0
-fail() { echo "FAIL: $*"; checks=$((checks + 1)); failures=$((failures + 1)); }
-pass() { echo "ok: $*"; checks=$((checks + 1)); }
+# shellcheck source=tests/e2e_checks.sh
+source "$(dirname "$0")/e2e_checks.sh"
 
 # The pictures a user should see, from a headless run of the same keys.
 printf '1 down Space\n2 up Space\n2.5 tap Esc\n' >"$work/keys"
@@ -199,5 +197,4 @@ if start PortraitXterm xterm -geometry 160x50 -bg white -title PortraitXterm -e 
   stop "plain xterm"
 fi
 
-echo "real terminals: $checks checks, $failures failing"
-[ "$failures" -eq 0 ]
+checks_summary "real terminals"

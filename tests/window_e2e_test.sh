@@ -15,10 +15,8 @@ send_wm_delete=$(realpath "$2")
 pointer_shown=$(realpath "$3")
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
-checks=0
-failures=0
-fail() { echo "FAIL: $*"; checks=$((checks + 1)); failures=$((failures + 1)); }
-pass() { echo "ok: $*"; checks=$((checks + 1)); }
+# shellcheck source=tests/e2e_checks.sh
+source "$(dirname "$0")/e2e_checks.sh"
 
 # --scale 2 in the default monitor aspect: 640 x 480.
 width=640
@@ -323,5 +321,4 @@ fullscreen_and_back "under a window manager" 640x480 640x480 1440x1080
 kill "$wm"
 wait "$wm" 2>/dev/null
 
-echo "window end to end: $checks checks, $failures failing"
-[ "$failures" -eq 0 ]
+checks_summary "window end to end"

@@ -6,11 +6,7 @@ namespace {
 
 class SteadyTimeSource final : public TimeSource {
 public:
-    Nanoseconds Now() const override {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
+    Nanoseconds Now() const override { return SteadyNow(); }
 
     void SleepUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& lock, Nanoseconds until,
                     const std::function<bool()>& ready) override {
@@ -23,6 +19,11 @@ public:
 };
 
 }  // namespace
+
+Nanoseconds SteadyNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 TimeSource& SteadyTime() {
     static SteadyTimeSource source;

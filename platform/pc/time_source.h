@@ -22,3 +22,5 @@ public:
 
 // The host's steady clock.
 TimeSource& SteadyTime();
+// Its reading, for another source on the same clock.
+Nanoseconds SteadyNow();

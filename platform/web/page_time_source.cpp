@@ -3,7 +3,6 @@
 // host wakes them after a key; no thread blocks and nothing polls.
 #include <emscripten.h>
 
-#include <chrono>
 #include <cmath>
 
 #include "platform/web/page_hooks.h"
@@ -34,11 +33,7 @@ EM_JS(void, portrait_wake, (), {
 
 class PageTimeSource final : public TimeSource {
 public:
-    Nanoseconds Now() const override {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
+    Nanoseconds Now() const override { return SteadyNow(); }
 
     // The page has one thread: nobody can notify `wake`, so it is not used.
     void SleepUntil(std::condition_variable&, std::unique_lock<std::mutex>& lock, Nanoseconds until,
