@@ -126,7 +126,7 @@ class PageCase(unittest.TestCase):
         """`prefix`: compare only that many bytes from the top."""
         expected = reference()[name][:prefix]
         deadline = time.monotonic() + timeout
-        while self.page.canvas_rgb()[:prefix] != expected:
+        while (self.page.canvas_rgb() or b"")[:prefix] != expected:  # None: no canvas yet
             if time.monotonic() > deadline:
                 self.fail("the canvas never showed " + name)
             time.sleep(0.02)
