@@ -99,8 +99,15 @@ protected:
         EXPECT_EQ(keys[0].key + " " + keys[0].action, "Space down") << text;
         EXPECT_EQ(keys[1].key + " " + keys[1].action, "Space up") << text;
         EXPECT_EQ(keys[2].key + " " + keys[2].action, "Esc down") << text;
+#if !defined(__SANITIZE_THREAD__)
+        // ThreadSanitizer slows the program enough that it may hear a key
+        // 150 ms after it was typed; the times hold for the program as built.
         EXPECT_GE(keys[1].seconds - keys[0].seconds, held) << text;
         EXPECT_GE(keys[2].seconds - keys[1].seconds, beforeEsc) << text;
+#else
+        (void)held;
+        (void)beforeEsc;
+#endif
     }
 };
 
@@ -410,9 +417,8 @@ TEST_F(TerminalOnPty, StopsWithTheTerminalGivenBackAndTakesItAgainOnContinue) {
     EXPECT_EQ(StateOf(terminal), GivenBack(terminal));
 
     // Space was let go of when the program stopped (held 300 ms, stopped
-    // 650 ms, Esc 200 ms after the picture came back), not when it went on;
-    // a slowed build (ThreadSanitizer) may hear the press itself 150 ms late.
-    ExpectSpaceThenEsc(0.1, 0.6);
+    // 650 ms, Esc 200 ms after the picture came back), not when it went on.
+    ExpectSpaceThenEsc(0.2, 0.6);
 }
 
 // With no display and no controlling terminal, the automatic choice has
