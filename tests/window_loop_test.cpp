@@ -100,7 +100,7 @@ std::vector<std::string> ExpectedAnimation() {
 TEST_F(WindowLoopOnDummyVideo, ShowsEveryDistinctPictureInOrderAndEndsWithTheProgram) {
     const std::string path = TestFolder("window-loop") + "/trace";
     Trace trace(path);
-    FrameSink sink(FramePolicy::EveryPicture, trace, [this] { Push(frameEvent_); });
+    FrameSink sink(FramePolicy::EveryPicture, [&trace](const KeyEventRecord& key) { trace.Key(key); }, [this] { Push(frameEvent_); });
     Machine machine(ClockKind::Real, sink);
     ProgramRunner program(machine, PortraitMain, [this] { Push(frameEvent_); });
     std::thread keys([this] {
@@ -174,7 +174,7 @@ TEST_F(WindowLoopOnDummyVideo, ShowsAPictureWholeWhenTheModeChangesItsSize) {
 // still see the end, after taking the events that filled it.
 TEST_F(WindowLoopOnDummyVideo, EndsEvenWhenTheQueueWasTooFullForTheWake) {
     Trace trace("");
-    FrameSink sink(FramePolicy::EveryPicture, trace, [this] { Push(frameEvent_); });
+    FrameSink sink(FramePolicy::EveryPicture, [&trace](const KeyEventRecord& key) { trace.Key(key); }, [this] { Push(frameEvent_); });
     Machine machine(ClockKind::Real, sink);
     ProgramRunner program(machine, PortraitMain, [this] { Push(frameEvent_); });
     SDL_Event filler{};

@@ -2,12 +2,13 @@
 
 #include <memory>
 
-FrameSink::FrameSink(FramePolicy policy, Trace& trace, std::function<void()> wake)
-    : frames_(policy), trace_(trace), wake_(std::move(wake)) {}
+FrameSink::FrameSink(FramePolicy policy, std::function<void(const KeyEventRecord&)> traceKey,
+                     std::function<void()> wake)
+    : frames_(policy), traceKey_(std::move(traceKey)), wake_(std::move(wake)) {}
 
 void FrameSink::OnFrame(const PresentedFrame& frame) {
     frames_.Push({frame.number, frame.hash, std::make_unique<Picture>(frame.picture)});
     wake_();
 }
 
-void FrameSink::OnKeyEvent(const KeyEventRecord& record) { trace_.Key(record); }
+void FrameSink::OnKeyEvent(const KeyEventRecord& record) { traceKey_(record); }

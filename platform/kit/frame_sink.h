@@ -1,19 +1,19 @@
 // What a drawing host hears from the machine: each picture the adapter
 // completed goes into a frame queue under the host's policy, the host is
-// woken to take it, and key events go to the trace. It runs on the program's
-// thread, inside the machine's lock, so it copies and wakes, nothing more.
+// woken to take it, and key events go to the host's trace. It runs on the
+// program's thread, inside the machine's lock, so it copies and wakes,
+// nothing more.
 #pragma once
 
 #include <functional>
 
 #include "platform/kit/frame_queue.h"
-#include "platform/kit/trace.h"
 #include "platform/pc/machine.h"
 
 class FrameSink final : public MachineHost {
 public:
-    // `wake` must be safe to call from the program's thread.
-    FrameSink(FramePolicy policy, Trace& trace, std::function<void()> wake);
+    // `traceKey` and `wake` must be safe to call from the program's thread.
+    FrameSink(FramePolicy policy, std::function<void(const KeyEventRecord&)> traceKey, std::function<void()> wake);
 
     void OnFrame(const PresentedFrame& frame) override;
     void OnKeyEvent(const KeyEventRecord& record) override;
@@ -22,6 +22,6 @@ public:
 
 private:
     FrameQueue frames_;
-    Trace& trace_;
+    std::function<void(const KeyEventRecord&)> traceKey_;
     std::function<void()> wake_;
 };

@@ -69,11 +69,12 @@ public:
     void PressKeyNow(PcKey key);
     void ReleaseKeyNow(PcKey key);
     // The host's interrupt (SIGINT): the keyboard sends Ctrl+Break and DOS
-    // sees a break. Safe to call from a signal handler; takes effect at the
-    // program's next port read.
+    // sees a break. Takes no lock, so a MachineHost callback, which runs
+    // inside the machine's, may call it; takes effect at the program's next
+    // port read.
     void SendBreak();
-    // The same from a thread: also wakes a program that waits on the real
-    // clock, which a signal handler cannot do.
+    // The same from any other thread: also wakes a program that waits on the
+    // real clock.
     void SendBreakNow();
     void Stop();
 

@@ -393,7 +393,7 @@ int RunTerminal(const CommandLine& options) {
         std::fprintf(stderr, "portrait: %s\n", error.c_str());
         return PlatformErrorStatus;
     }
-    FrameSink sink(FramePolicy::LatestPicture, trace, [&wake] { wake.Notify(); });
+    FrameSink sink(FramePolicy::LatestPicture, [&trace](const KeyEventRecord& key) { trace.Key(key); }, [&wake] { wake.Notify(); });
     Machine machine(ClockKind::Real, sink);
     machine.SetStandardOutput(output.WriteFd());
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/kit/exit_status.h"
-#include "platform/kit/frame_queue.h"
+#include "platform/kit/frame_sink.h"
 #include "platform/kit/held_keys.h"
 #include "platform/kit/trace_line.h"
 #include "platform/web/dom_key_map.h"
@@ -23,36 +23,23 @@ EM_JS(void, portrait_frame_waiting, (), { Module.portraitFrameWaiting(); });
 EM_JS(void, portrait_ended, (int status), { Module.portraitEnded(status); });
 EM_JS(void, portrait_trace, (const char* line), { console.log(UTF8ToString(line).trimEnd()); });
 
-class PageHost final : public MachineHost {
-public:
-    explicit PageHost(bool tracing) : tracing_(tracing) {}
+// Key events traced as the headless trace writes them, to the console.
+void TraceKeyOnPage(const KeyEventRecord& record) {
+    char line[TraceLineCapacity];
+    FormatKeyLine(line, record);
+    portrait_trace(line);
+}
 
-    void OnFrame(const PresentedFrame& frame) override {
-        frames_.Push({frame.number, frame.hash, std::make_unique<Picture>(frame.picture)});
-        portrait_frame_waiting();
-    }
-
-    void OnKeyEvent(const KeyEventRecord& record) override {
-        if (tracing_) {
-            char line[TraceLineCapacity];
-            FormatKeyLine(line, record);
-            portrait_trace(line);
-        }
-    }
-
-    FrameQueue& Frames() { return frames_; }
-    bool Tracing() const { return tracing_; }
-
-private:
-    const bool tracing_;
-    FrameQueue frames_{FramePolicy::EveryPicture};
-};
+void IgnoreKey(const KeyEventRecord&) {}
 
 struct PageRun {
-    explicit PageRun(bool tracing) : host(tracing) {}
+    explicit PageRun(bool tracing)
+        : tracing(tracing), sink(FramePolicy::EveryPicture, tracing ? TraceKeyOnPage : IgnoreKey,
+                                 [] { portrait_frame_waiting(); }) {}
 
-    PageHost host;
-    Machine machine{ClockKind::Real, host, PageTime()};
+    const bool tracing;
+    FrameSink sink;
+    Machine machine{ClockKind::Real, sink, PageTime()};
     HeldKeys held{machine};
     bool ended = false;
     // The last picture taken, as RGBA at its own size.
@@ -120,14 +107,14 @@ EMSCRIPTEN_KEEPALIVE void portrait_release_all() {
 // The next picture to show, as RGBA at the adapter's size, or null; traced
 // at the time it is taken, which is the display refresh that shows it.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* portrait_next_picture() {
-    std::optional<QueuedFrame> frame = run->host.Frames().Take();
+    std::optional<QueuedFrame> frame = run->sink.Frames().Take();
     if (!frame) {
         return nullptr;
     }
     ToRgba(*frame->picture, run->rgba);
     run->width = frame->picture->width;
     run->height = frame->picture->height;
-    if (run->host.Tracing()) {
+    if (run->tracing) {
         char line[TraceLineCapacity];
         FormatFrameLine(line, frame->number, run->machine.RealNow(), frame->hash);
         portrait_trace(line);
@@ -138,6 +125,6 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* portrait_next_picture() {
 EMSCRIPTEN_KEEPALIVE int portrait_picture_width() { return run->width; }
 EMSCRIPTEN_KEEPALIVE int portrait_picture_height() { return run->height; }
 
-EMSCRIPTEN_KEEPALIVE int portrait_picture_waiting() { return run->host.Frames().Empty() ? 0 : 1; }
+EMSCRIPTEN_KEEPALIVE int portrait_picture_waiting() { return run->sink.Frames().Empty() ? 0 : 1; }
 
 }  // extern "C"

@@ -82,7 +82,7 @@ int RunWindow(const CommandLine& options) {
         } else {
             const Uint32 frameEvent = SDL_RegisterEvents(2);
             const Uint32 endedEvent = frameEvent + 1;
-            FrameSink sink(FramePolicy::EveryPicture, trace, [frameEvent] { PushEvent(frameEvent); });
+            FrameSink sink(FramePolicy::EveryPicture, [&trace](const KeyEventRecord& key) { trace.Key(key); }, [frameEvent] { PushEvent(frameEvent); });
             Machine machine(ClockKind::Real, sink);
             const SignalWatch signals({.interrupt = [&machine] { machine.SendBreakNow(); },
                                        .end = [&machine](int) { machine.Stop(); }});
