@@ -61,7 +61,9 @@ start() {
       >"$work/stdout" 2>"$work/stderr") &
   fi
   pid=$!
-  window=$(timeout 10 xdotool search --sync --name '^Portrait$' | head -n1)
+  # Generous: a sanitized build among a full parallel test run can take
+  # seconds to open its window; how fast it opens is the benchmark's.
+  window=$(timeout 30 xdotool search --sync --name '^Portrait$' | head -n1)
   [ -n "$window" ] || { fail "no window titled Portrait appeared"; return 1; }
   xdotool windowfocus --sync "$window"
 }
