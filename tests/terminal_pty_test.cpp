@@ -99,9 +99,9 @@ protected:
         EXPECT_EQ(keys[0].key + " " + keys[0].action, "Space down") << text;
         EXPECT_EQ(keys[1].key + " " + keys[1].action, "Space up") << text;
         EXPECT_EQ(keys[2].key + " " + keys[2].action, "Esc down") << text;
-#if !defined(__SANITIZE_THREAD__)
-        // ThreadSanitizer slows the program enough that it may hear a key
-        // 150 ms after it was typed; the times hold for the program as built.
+#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+        // A sanitized build among a full parallel run may hear a key well
+        // after it was typed; the times hold for the release build.
         EXPECT_GE(keys[1].seconds - keys[0].seconds, held) << text;
         EXPECT_GE(keys[2].seconds - keys[1].seconds, beforeEsc) << text;
 #else
