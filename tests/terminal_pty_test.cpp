@@ -332,7 +332,8 @@ TEST_P(Endings, GiveTheTerminalBack) {
             end = terminal.NextChange(0ms);
         } while (end.kind == ProcessChange::Kind::None && std::chrono::steady_clock::now() < giveUp);
     } else {
-        end = terminal.NextChange(5s);
+        // A sanitizer's report of a fault can take seconds to write.
+        end = terminal.NextChange(30s);
     }
     const std::string& out = terminal.Output();
     if (c.when == When::Exiting) {
