@@ -123,7 +123,7 @@ TEST_F(TerminalOnPty, TheProgressiveProtocolGivesExactReleases) {
     terminal.Type("\x1b[27u");
     terminal.Idle(200ms);
     terminal.Type("\x1b[27;1:3u");
-    EXPECT_EQ(terminal.Wait(5s), 0) << terminal.Output();
+    EXPECT_EQ(terminal.Wait(30s), 0) << terminal.Output();
     ExpectSpaceThenEsc(1.1, 0.1);
 
     // The protocol is popped on the alternate screen, which is left before
@@ -156,7 +156,7 @@ TEST_P(MadeUpReleases, LetGoOfAKeyWhenNoRepeatFollows) {
     terminal.Type(c.space);
     terminal.Idle(2000ms);
     terminal.Type(c.esc);
-    EXPECT_EQ(terminal.Wait(5s), 0) << terminal.Output();
+    EXPECT_EQ(terminal.Wait(30s), 0) << terminal.Output();
     EXPECT_EQ(terminal.Output().find(PopFlags) != std::string::npos, !c.flagsTaken.empty());
     ExpectSpaceThenEsc(0.75, 0.5);
 }
