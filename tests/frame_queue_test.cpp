@@ -106,7 +106,7 @@ std::vector<Showing> Simulate(const std::vector<std::int64_t>& modelFrames, Nano
             continue;
         }
         const Nanoseconds arrived = LineStart(modelFrames[taken], DisplayEndLine);
-        if (now < std::max({arrived, busyUntil, pacer.NextPresentAt()}) + wakeLate) {
+        if (now < std::max(arrived, busyUntil) + wakeLate || pacer.WaitFrom(now - wakeLate) > 0) {
             continue;
         }
         ++taken;

@@ -17,6 +17,7 @@
 #include "platform/terminal/cell_layout.h"
 #include "pty_terminal.h"
 #include "run_portrait.h"
+#include "sanitized_build.h"
 
 namespace {
 
@@ -81,13 +82,13 @@ protected:
     // of flags (if any) with `flagsTaken`; then waits for the first picture.
     void Answer(const std::string& answer, const std::string& flagsTaken = "") {
         ASSERT_TRUE(terminal.Started());
-        ASSERT_TRUE(terminal.ReadUntilContains(KeyboardQuery, 5s)) << terminal.Output();
+        ASSERT_TRUE(terminal.ReadUntilContains(KeyboardQuery, 20s)) << terminal.Output();
         terminal.Type(answer);
         if (!flagsTaken.empty()) {
-            ASSERT_TRUE(terminal.ReadUntilContains(PushFlags + KeyboardFlagsQuery, 5s));
+            ASSERT_TRUE(terminal.ReadUntilContains(PushFlags + KeyboardFlagsQuery, 20s));
             terminal.Type(flagsTaken);
         }
-        ASSERT_TRUE(terminal.ReadUntilContains(FirstPicture, 5s));
+        ASSERT_TRUE(terminal.ReadUntilContains(FirstPicture, 20s));
     }
 
     // Space down, Space up at least `held` seconds later, then Esc down at
@@ -99,15 +100,11 @@ protected:
         EXPECT_EQ(keys[0].key + " " + keys[0].action, "Space down") << text;
         EXPECT_EQ(keys[1].key + " " + keys[1].action, "Space up") << text;
         EXPECT_EQ(keys[2].key + " " + keys[2].action, "Esc down") << text;
-#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
-        // A sanitized build among a full parallel run may hear a key well
-        // after it was typed; the times hold for the release build.
-        EXPECT_GE(keys[1].seconds - keys[0].seconds, held) << text;
-        EXPECT_GE(keys[2].seconds - keys[1].seconds, beforeEsc) << text;
-#else
-        (void)held;
-        (void)beforeEsc;
-#endif
+        if (!SanitizedBuild) {
+            // A sanitized build may hear a key well after it was typed.
+            EXPECT_GE(keys[1].seconds - keys[0].seconds, held) << text;
+            EXPECT_GE(keys[2].seconds - keys[1].seconds, beforeEsc) << text;
+        }
     }
 };
 
@@ -198,19 +195,17 @@ TEST_P(AfterAFlood, EscEndsTheProgramWithinHalfASecond) {
     ASSERT_TRUE(terminal.Type(GetParam().typed)) << "the program stopped reading";
     ASSERT_TRUE(terminal.Type("\x1b"));
     const auto escTyped = std::chrono::steady_clock::now();
-    const ProcessChange end = terminal.NextChange(3s);
+    const ProcessChange end = terminal.NextChange(30s);
     const auto afterEsc = std::chrono::steady_clock::now() - escTyped;
-    ASSERT_TRUE(end.Ended()) << "no end within 3 s of the Esc";
+    ASSERT_TRUE(end.Ended()) << "no end within 30 s of the Esc";
     EXPECT_EQ(end, Exit(0));
     EXPECT_NE(terminal.Output().find(Banner), std::string::npos);
     // The product's bound on Esc to the end, lone-Esc wait included.
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(afterEsc).count();
     RecordProperty("esc_to_exit_ms", static_cast<int>(milliseconds));
-#if !defined(__SANITIZE_THREAD__)
-    // ThreadSanitizer slows the program several times over; the bound holds
-    // for the program as built, and the other passes check it.
-    EXPECT_LT(afterEsc, 500ms) << milliseconds << " ms";
-#endif
+    if (!SanitizedBuild) {
+        EXPECT_LT(afterEsc, 500ms) << milliseconds << " ms";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -306,7 +301,7 @@ TEST_P(Endings, GiveTheTerminalBack) {
     const EndingCase& c = GetParam();
     ASSERT_TRUE(terminal.Started());
     if (c.when == When::RawModeTaken) {
-        ASSERT_TRUE(terminal.ReadUntil([](const std::string& out) { return !out.empty(); }, 5s));
+        ASSERT_TRUE(terminal.ReadUntil([](const std::string& out) { return !out.empty(); }, 20s));
     } else {
         Answer(ProtocolAnswer, ProtocolFlagsTaken);
         ASSERT_TRUE(StateOf(terminal).keyboardFlagsPushed);
@@ -325,8 +320,8 @@ TEST_P(Endings, GiveTheTerminalBack) {
         // again until the program has ended, so that some land in every step
         // of its ending.
         terminal.ReadUntil(
-            [](const std::string& out) { return out.find(LeaveAlternateScreen) != std::string::npos; }, 2s);
-        const auto giveUp = std::chrono::steady_clock::now() + 5s;
+            [](const std::string& out) { return out.find(LeaveAlternateScreen) != std::string::npos; }, 10s);
+        const auto giveUp = std::chrono::steady_clock::now() + 20s;
         do {
             ::kill(terminal.Pid(), c.repeated);
             end = terminal.NextChange(0ms);
@@ -386,7 +381,7 @@ bool DrawsTheWholePicture(const std::string& bytes) {
 // foreground the program takes the terminal again and draws it all anew.
 TEST_F(TerminalOnPty, StopsWithTheTerminalGivenBackAndTakesItAgainOnContinue) {
     Answer(ProtocolAnswer, ProtocolFlagsTaken);
-    ASSERT_TRUE(terminal.ReadUntil(DrawsTheWholePicture, 5s)) << "the opening picture";
+    ASSERT_TRUE(terminal.ReadUntil(DrawsTheWholePicture, 20s)) << "the opening picture";
     const TerminalState taken = StateOf(terminal);
     ASSERT_TRUE(terminal.Type("\x1b[32u"));  // Space down, held
     terminal.Idle(300ms);
@@ -394,7 +389,7 @@ TEST_F(TerminalOnPty, StopsWithTheTerminalGivenBackAndTakesItAgainOnContinue) {
     ASSERT_EQ(::kill(terminal.Pid(), SIGTSTP), 0);
     // Stopped by SIGTSTP itself or by a SIGSTOP of its own, once it has
     // given the terminal back.
-    const ProcessChange stop = terminal.NextChange(3s);
+    const ProcessChange stop = terminal.NextChange(20s);
     ASSERT_EQ(stop.kind, ProcessChange::Kind::Stopped) << stop;
     terminal.Idle(50ms);  // what it wrote before it stopped
     EXPECT_EQ(StateOf(terminal), GivenBack(terminal)) << "while stopped";
@@ -402,9 +397,9 @@ TEST_F(TerminalOnPty, StopsWithTheTerminalGivenBackAndTakesItAgainOnContinue) {
 
     const std::size_t resumed = terminal.Output().size();
     ASSERT_EQ(::kill(terminal.Pid(), SIGCONT), 0);
-    EXPECT_EQ(terminal.NextChange(3s), (ProcessChange{ProcessChange::Kind::Continued, SIGCONT}));
+    EXPECT_EQ(terminal.NextChange(20s), (ProcessChange{ProcessChange::Kind::Continued, SIGCONT}));
     EXPECT_TRUE(terminal.ReadUntil([&](const std::string& out) { return DrawsTheWholePicture(out.substr(resumed)); },
-                                   3s))
+                                   20s))
         << "the whole picture drawn again";
     EXPECT_EQ(LineDiscipline(terminal.Settings()), taken.lineDiscipline) << "raw mode again";
     EXPECT_TRUE(StateOf(terminal).alternateScreen);
@@ -412,7 +407,7 @@ TEST_F(TerminalOnPty, StopsWithTheTerminalGivenBackAndTakesItAgainOnContinue) {
     // Esc as the terminal now sends it, with the protocol or without.
     terminal.Idle(200ms);
     ASSERT_TRUE(terminal.Type(StateOf(terminal).keyboardFlagsPushed ? ProtocolEsc : "\x1b"));
-    EXPECT_EQ(terminal.NextChange(5s), Exit(0));
+    EXPECT_EQ(terminal.NextChange(20s), Exit(0));
     const std::string& out = terminal.Output();
     EXPECT_NE(out.find(Banner, out.rfind(LeaveAlternateScreen)), std::string::npos) << "the banner on the main screen";
     EXPECT_EQ(StateOf(terminal), GivenBack(terminal));

@@ -21,6 +21,7 @@
 #include "platform/terminal/terminal_colour.h"
 #include "platform/terminal/utf8.h"
 #include "run_portrait.h"
+#include "sanitized_build.h"
 #include "tmux_pane.h"
 
 namespace {
@@ -136,7 +137,7 @@ public:
     void Start(const std::string& redirection = "", const std::string& arguments = "") const {
         // Typed before the shell's first prompt, the command's echo comes
         // first and the prompt then shares the line of what it prints.
-        WaitFor([&] { return pane_.Capture(false).starts_with("$ "); }, 5000ms);
+        WaitFor([&] { return pane_.Capture(false).starts_with("$ "); }, 20000ms);
         pane_.SendKeys("ulimit -c 0; stty -g > " + folder_ + "/before; sh -c 'echo $$ > " + folder_ + "/pid; exec " +
                            PORTRAIT_BINARY + " --terminal " + arguments + "' " + redirection +
                            "; echo status=$?; stty -g > " +
@@ -147,7 +148,7 @@ public:
 
     // Waits until the pane shows `picture`; empty, or the last difference.
     std::string WaitForPicture(const Picture& picture, ColourDepth depth,
-                               std::chrono::milliseconds limit = 5000ms) const {
+                               std::chrono::milliseconds limit = 20000ms) const {
         std::string mismatch;
         WaitFor([&] { return (mismatch = Mismatch(pane_.Capture(true), picture, depth)).empty(); }, limit);
         return mismatch;
@@ -156,7 +157,7 @@ public:
     // Waits for the shell to print the status; the plain text of the pane.
     std::string WaitForExit() const {
         std::string text;
-        WaitFor([&] { return (text = pane_.Capture(false)).find("\nstatus=") != std::string::npos; }, 5000ms);
+        WaitFor([&] { return (text = pane_.Capture(false)).find("\nstatus=") != std::string::npos; }, 20000ms);
         WaitFor([&] { return ReadFile(folder_ + "/after").size() > 0; }, 2000ms);
         return pane_.Capture(false);
     }
@@ -200,7 +201,7 @@ TEST_F(TerminalInTmux, ShowsThePictureAnimatesWhileSpaceIsHeldAndExitsOnEsc) {
     // terminal's repeats (here every 40 ms) until the key is let go.
     const Picture& held = Expected().At(HeldRefresh);
     std::string mismatch = "not checked";
-    const auto holdEnd = std::chrono::steady_clock::now() + 4s;
+    const auto holdEnd = std::chrono::steady_clock::now() + (SanitizedBuild ? 20s : 4s);
     for (int sent = 0; !mismatch.empty() && std::chrono::steady_clock::now() < holdEnd; ++sent) {
         run.Pane().SendKeys("Space");
         std::this_thread::sleep_for(40ms);
@@ -217,7 +218,7 @@ TEST_F(TerminalInTmux, ShowsThePictureAnimatesWhileSpaceIsHeldAndExitsOnEsc) {
     EXPECT_EQ(Mismatch(run.Pane().Capture(true), held, ColourDepth::TrueColour), "") << "still held";
 
     // The repeats stop: the release is made up and the animation runs back.
-    EXPECT_EQ(run.WaitForPicture(Expected().At(RestoredRefresh), ColourDepth::TrueColour, 3000ms), "");
+    EXPECT_EQ(run.WaitForPicture(Expected().At(RestoredRefresh), ColourDepth::TrueColour, 10000ms), "");
 
     run.Pane().SendKeys("Escape");
     const std::string text = run.WaitForExit();

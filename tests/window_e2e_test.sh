@@ -64,7 +64,17 @@ start() {
   # Generous: a sanitized build among a full parallel test run can take
   # seconds to open its window; how fast it opens is the benchmark's.
   window=$(timeout 30 xdotool search --sync --name '^Portrait$' | head -n1)
-  [ -n "$window" ] || { fail "no window titled Portrait appeared"; return 1; }
+  if [ -z "$window" ]; then
+    # Not left running to be found by the next step's search.
+    if kill -0 "$pid" 2>/dev/null; then
+      kill -9 "$pid"
+      fail "no window titled Portrait appeared within 30 s"
+    else
+      fail "no window titled Portrait appeared: it ended with '$(head -c 500 "$work/stderr")'"
+    fi
+    wait "$pid"
+    return 1
+  fi
   xdotool windowfocus --sync "$window"
 }
 

@@ -7,9 +7,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -21,6 +23,7 @@
 #include "platform/window/window_loop.h"
 #include "presentation/lifecycle.h"
 #include "run_portrait.h"
+#include "sanitized_build.h"
 
 namespace {
 
@@ -117,12 +120,11 @@ TEST_F(WindowLoopOnDummyVideo, ShowsEveryDistinctPictureInOrderAndEndsWithThePro
     EXPECT_EQ(outcome.ending, RunOutcome::Ending::Exited);
     EXPECT_EQ(trace.Finish(), "");
     EXPECT_EQ(sink.Frames().Dropped(), 0u);
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-    // A sanitized build can slow the copies so much that the beam overtakes
-    // them and the frames tear, as they would on a slow PC; the pictures are
-    // checked in the release build.
-    GTEST_SKIP() << "the pictures depend on the copy's speed";
-#endif
+    if (SanitizedBuild) {
+        // The copies may be so slow that the beam overtakes them and the
+        // frames tear, as they would on a slow PC.
+        GTEST_SKIP() << "the pictures depend on the copy's speed";
+    }
     const std::vector<std::string> expected = ExpectedAnimation();
     std::vector<std::string> shown = PresentedHashes(ReadFile(path));
     const auto opening = std::find(shown.begin(), shown.end(), expected.front());
@@ -134,6 +136,39 @@ TEST_F(WindowLoopOnDummyVideo, ShowsEveryDistinctPictureInOrderAndEndsWithThePro
     // Then the refresh of the mode set and the text screen, which the window
     // may close before showing: it ends with the program.
     EXPECT_LE(shown.size(), expected.size() + 2);
+}
+
+// A picture may be waiting before the loop first looks: it is shown at once,
+// with no event needed to wake the loop.
+TEST_F(WindowLoopOnDummyVideo, ShowsAPictureThatWaitedForTheLoopToStart) {
+    const std::string path = TestFolder("window-loop-first") + "/trace";
+    Trace trace(path);
+    // No wake for pictures: only the loop's own timing can show this one.
+    FrameSink sink(FramePolicy::EveryPicture, [](const KeyEventRecord&) {}, [] {});
+    Machine machine(ClockKind::Real, sink);
+    ProgramRunner program(machine, PortraitMain, [this] { Push(frameEvent_); });
+    for (int tries = 0; sink.Frames().Empty() && tries < 30'000; ++tries) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_FALSE(sink.Frames().Empty()) << "the program made no picture";
+    std::atomic<Nanoseconds> escAt{0};
+    std::thread keys([&] {
+        std::this_thread::sleep_for(1s);
+        escAt = machine.RealNow();
+        Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    });
+    WindowLoop(window_, machine, sink.Frames(), trace, program).Run();
+    keys.join();
+    EXPECT_EQ(program.Wait().ending, RunOutcome::Ending::Exited);
+    EXPECT_EQ(trace.Finish(), "");
+    std::istringstream lines(ReadFile(path));
+    double seconds = 0;
+    std::string kind;
+    while (lines >> seconds >> kind && kind != "frame") {
+        lines.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    ASSERT_EQ(kind, "frame") << "nothing was shown";
+    EXPECT_LT(seconds * 1e9, static_cast<double>(escAt.load())) << "shown only once the Esc woke the loop";
 }
 
 // A mode set changes the picture's size; the window shows the new picture

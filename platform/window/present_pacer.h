@@ -15,7 +15,9 @@ public:
     // presents a refresh apart have a scan-out of the first between them.
     PresentPacer(Nanoseconds refreshPeriod, bool verticalSync);
 
-    Nanoseconds NextPresentAt() const { return next_; }
+    // How long from `now` until the next present may start: 0 once the time
+    // has come, and before the first present, whatever `now` is.
+    Nanoseconds WaitFrom(Nanoseconds now) const { return next_ > now ? next_ - now : 0; }
     void Presenting(Nanoseconds start);
 
 private:

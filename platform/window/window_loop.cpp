@@ -20,7 +20,7 @@ void WindowLoop::Run() {
     window_.Show(shown_);
     while (!program_.Ended()) {
         WaitAndHandleEvents();
-        if (!frames_.Empty() && machine_.RealNow() >= pacer_.NextPresentAt()) {
+        if (!frames_.Empty() && pacer_.WaitFrom(machine_.RealNow()) == 0) {
             PresentNextFrame();
         } else if (redraw_) {
             window_.Redraw();
@@ -36,7 +36,7 @@ void WindowLoop::WaitAndHandleEvents() {
     SDL_Event event;
     int got = 0;
     if (!frames_.Empty()) {
-        const Nanoseconds wait = pacer_.NextPresentAt() - machine_.RealNow();
+        const Nanoseconds wait = pacer_.WaitFrom(machine_.RealNow());
         const Nanoseconds millisecond = 1'000'000;
         if (wait >= millisecond) {
             got = SDL_WaitEventTimeout(&event, static_cast<int>(wait / millisecond));
