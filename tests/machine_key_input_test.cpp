@@ -126,6 +126,26 @@ TEST(HostKeys, EscAfterAFloodFromAnotherThreadEndsTheProgramWithinHalfASecond) {
     }
 }
 
+// A program polling port 60h reads it every microsecond and sees every
+// byte. The host may run it late, so that a tap's break is due too by the
+// time it reads again: the make is not lost under it.
+TEST(HostKeys, AProgramPollingThePortSeesATapsMakeThoughTheHostRanItLate) {
+    ManualTimeSource time;
+    RecordingHost host;
+    Machine machine(ClockKind::Real, host, time);
+    machine.ReadScanByte();
+    time.Set(10 * Ms);
+    machine.PressKeyNow(PcKey::Esc);
+    time.Set(14 * Ms);
+    machine.ReleaseKeyNow(PcKey::Esc);
+    time.Set(50 * Ms);
+    std::vector<std::uint8_t> seen;
+    for (int i = 0; i < 3; ++i) {
+        seen.push_back(machine.ReadScanByte());
+    }
+    EXPECT_EQ(seen, (std::vector<std::uint8_t>{0x01, 0x81, 0x81}));
+}
+
 // More host events than the queue holds arrive before the program next looks
 // at the port: the oldest are lost, the port shows the overrun, and a key
 // whose release was lost is let go all the same.

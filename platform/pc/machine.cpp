@@ -114,6 +114,11 @@ void Machine::AdvanceTo(Nanoseconds time) {
                 ReleaseKey(keyboard_, event.key, event.time);
             }
         } else if (next == nextByte) {
+            if (spin_.ByteUnseenInSpin(keyboard_.delivered)) {
+                // Held for the spin's next read, which takes the byte before.
+                deadline_ = next;
+                return;
+            }
             AdvanceKeyboard(keyboard_, next);
         } else if (const std::optional<PresentedFrame> frame = vga_.RunEvent(next, time)) {
             host_.OnFrame(*frame);
@@ -194,13 +199,16 @@ void Machine::WritePort16(std::uint16_t port, std::uint16_t value) {
 
 std::uint8_t Machine::ReadPort8(std::uint16_t port) {
     std::unique_lock<std::mutex> lock(mutex_);
+    const bool pollingForRetrace = spin_.PollingForRetrace();
+    // Ends a spin on port 60h before the units are brought up to now.
+    spin_.Other();
     Sync(lock);
     std::uint8_t value = FloatingBus;
     switch (DeviceReading(port)) {
         case ReadDevice::InputStatus1:
             ResetAttributeFlipFlop(vga_.Adapter().attribute);  // every read of 3DAh does
             for (;;) {
-                if (const std::optional<std::uint8_t> status = vga_.ReadInputStatus(spin_.PollingForRetrace())) {
+                if (const std::optional<std::uint8_t> status = vga_.ReadInputStatus(pollingForRetrace)) {
                     value = *status;
                     spin_.StatusRead((value & StatusVerticalRetrace) != 0);
                     break;
@@ -210,11 +218,9 @@ std::uint8_t Machine::ReadPort8(std::uint16_t port) {
             }
             break;
         case ReadDevice::KeyboardData:
-            spin_.Other();
             value = keyboard_.port;
             break;
         case ReadDevice::VgaAdapter:
-            spin_.Other();
             if (const std::optional<std::uint8_t> answer = ReadVgaPort8(vga_.Adapter(), port)) {
                 value = *answer;
             }

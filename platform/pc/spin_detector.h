@@ -21,6 +21,13 @@ public:
     // enough: the read may wait for the next one.
     bool ScanReadMayWait(std::uint64_t delivered);
     void ScanRead(std::uint64_t delivered);
+    // Whether the program is spinning on port 60h and a byte has reached the
+    // port since its last read. A spinning program reads the port every
+    // microsecond, so it sees every byte; only a host that ran the machine
+    // late gets a second byte due before that read, and the second must wait.
+    bool ByteUnseenInSpin(std::uint64_t delivered) const {
+        return last_ == Last::ScanRead && delivered != deliveredAtLastRead_;
+    }
     // The byte count the last port 60h read saw.
     std::uint64_t DeliveredAtLastScanRead() const { return deliveredAtLastRead_; }
 
