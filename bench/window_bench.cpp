@@ -226,7 +226,10 @@ double ThreadCpuSeconds() {
 
 std::uint64_t reads = 0;
 
+// Both loops run in mode 13h, as the program's does: at power-on the machine
+// is in text mode, whose blinking cursor has the beam compose the screen.
 [[noreturn]] void PollScanByte() {
+    Machine::Current()->SetVideoMode(0x13);
     for (;;) {
         Machine::Current()->ReadScanByte();
         ++reads;
@@ -236,6 +239,7 @@ std::uint64_t reads = 0;
 // The same loop on a port that never lets the program wait: what a model
 // without the machine's sleep would cost.
 [[noreturn]] void SpinOnPort60() {
+    Machine::Current()->SetVideoMode(0x13);
     for (;;) {
         Machine::Current()->ReadPort8(0x60);
         ++reads;
