@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
 #include "machine_fixture.h"
 #include "manual_time_source.h"
 #include "presentation/lifecycle.h"
+#include "platform/pc/spin_detector.h"
 #include "sanitized_build.h"
 
 namespace {
@@ -126,9 +128,10 @@ TEST(HostKeys, EscAfterAFloodFromAnotherThreadEndsTheProgramWithinHalfASecond) {
     }
 }
 
-// A program polling port 60h reads it every microsecond and sees every
-// byte. The host may run it late, so that a tap's break is due too by the
-// time it reads again: the make is not lost under it.
+// A program polling port 60h reads it every microsecond, so every
+// comparison in its loop sees every byte. The host may run it late, so that
+// a tap's break is due too by the time it reads again: the make stays for as
+// many reads as a spin makes before it may wait, then the break comes.
 TEST(HostKeys, AProgramPollingThePortSeesATapsMakeThoughTheHostRanItLate) {
     ManualTimeSource time;
     RecordingHost host;
@@ -139,11 +142,14 @@ TEST(HostKeys, AProgramPollingThePortSeesATapsMakeThoughTheHostRanItLate) {
     time.Set(14 * Ms);
     machine.ReleaseKeyNow(PcKey::Esc);
     time.Set(50 * Ms);
+    constexpr int Reads = SpinDetector::ScanReadsBeforeWaiting;
     std::vector<std::uint8_t> seen;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < Reads + 2; ++i) {
         seen.push_back(machine.ReadScanByte());
     }
-    EXPECT_EQ(seen, (std::vector<std::uint8_t>{0x01, 0x81, 0x81}));
+    std::vector<std::uint8_t> expected(Reads + 2, 0x81);
+    std::fill_n(expected.begin(), Reads, 0x01);
+    EXPECT_EQ(seen, expected);
 }
 
 // More host events than the queue holds arrive before the program next looks

@@ -114,8 +114,8 @@ void Machine::AdvanceTo(Nanoseconds time) {
                 ReleaseKey(keyboard_, event.key, event.time);
             }
         } else if (next == nextByte) {
-            if (spin_.ByteUnseenInSpin(keyboard_.delivered)) {
-                // Held for the spin's next read, which takes the byte before.
+            if (spin_.HoldsTheByte(keyboard_.delivered)) {
+                // Held for the spin's next reads, which take the byte before.
                 deadline_ = next;
                 return;
             }

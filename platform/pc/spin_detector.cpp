@@ -13,6 +13,7 @@ bool SpinDetector::ScanReadMayWait(std::uint64_t delivered) {
 }
 
 void SpinDetector::ScanRead(std::uint64_t delivered) {
+    readsOfTheByte_ = last_ == Last::ScanRead && delivered == deliveredAtLastRead_ ? readsOfTheByte_ + 1 : 1;
     last_ = Last::ScanRead;
     deliveredAtLastRead_ = delivered;
 }

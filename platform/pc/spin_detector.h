@@ -21,12 +21,15 @@ public:
     // enough: the read may wait for the next one.
     bool ScanReadMayWait(std::uint64_t delivered);
     void ScanRead(std::uint64_t delivered);
-    // Whether the program is spinning on port 60h and a byte has reached the
-    // port since its last read. A spinning program reads the port every
-    // microsecond, so it sees every byte; only a host that ran the machine
-    // late gets a second byte due before that read, and the second must wait.
-    bool ByteUnseenInSpin(std::uint64_t delivered) const {
-        return last_ == Last::ScanRead && delivered != deliveredAtLastRead_;
+    // Whether the program is spinning on port 60h and has not yet read the
+    // byte at the port as often as a spin would before the next one comes.
+    // A spinning program reads the port every microsecond, so every
+    // comparison in its loop sees every byte; only a host that ran the
+    // machine late, or a slowed build, has the next byte due before then,
+    // and that byte must wait.
+    bool HoldsTheByte(std::uint64_t delivered) const {
+        return last_ == Last::ScanRead &&
+               (delivered != deliveredAtLastRead_ || readsOfTheByte_ < ScanReadsBeforeWaiting);
     }
     // The byte count the last port 60h read saw.
     std::uint64_t DeliveredAtLastScanRead() const { return deliveredAtLastRead_; }
@@ -40,5 +43,6 @@ private:
     enum class Last : std::uint8_t { Other, ScanRead, StatusWithoutRetrace };
     Last last_ = Last::Other;
     int unchangedScanReads_ = 0;
+    int readsOfTheByte_ = 0;  // in the current spin, of the byte it reads
     std::uint64_t deliveredAtLastRead_ = 0;
 };
