@@ -118,7 +118,10 @@ TEST_F(TerminalOnPty, TheProgressiveProtocolGivesExactReleases) {
     // Keys held as long as a hand holds them: the program sees each byte.
     terminal.Idle(200ms);
     terminal.Type("\x1b[27u");
-    terminal.Idle(200ms);
+    // A sanitized build among a loaded machine can take longer than that to
+    // run the animation back, and a key let go of before the program looks
+    // is missed, as on a slow PC.
+    terminal.Idle(SanitizedBuild ? 2000ms : 200ms);
     terminal.Type("\x1b[27;1:3u");
     EXPECT_EQ(terminal.Wait(30s), 0) << terminal.Output();
     ExpectSpaceThenEsc(1.1, 0.1);
