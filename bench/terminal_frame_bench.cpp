@@ -59,7 +59,7 @@ public:
     Screen(Mode mode, TerminalSize size)
         : mode_(mode),
           cells_(FitPicture(size, AspectChoice::Monitor)),
-          pixels_(FitPixels(size, Cell)),
+          pixels_(FitPixels(size, Cell, AspectChoice::Monitor)),
           symbols_(mode == Symbols24Bit ? ColourDepth::TrueColour
                    : mode == Symbols256 ? ColourDepth::Table256
                                         : ColourDepth::Table16),
