@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -35,15 +36,18 @@ const std::array<std::unique_ptr<Picture>, 4>& Pictures() {
         ChildProcess run({PORTRAIT_BINARY, "--headless", "--keys", keys.string(), "--frames",
                           (folder / "frames").string(), "--until", "1.5"});
         run.Wait();
-        // In order: the black screen the mode set leaves, the opening
-        // picture, frames 1 to 3.
+        // In order, the last four: the opening picture, frames 1 to 3. Before
+        // them come the black screen the mode set leaves and any refresh that
+        // caught the picture being drawn.
         std::set<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::directory_iterator(folder / "frames")) {
             files.insert(entry.path());
         }
-        auto file = files.begin();
-        for (std::size_t i = 0; file != files.end() && ++file != files.end() && i < read.size(); ++i) {
-            read[i] = ReadPicture(file->string());
+        if (files.size() >= read.size()) {
+            auto file = std::prev(files.end(), static_cast<std::ptrdiff_t>(read.size()));
+            for (std::unique_ptr<Picture>& picture : read) {
+                picture = ReadPicture((file++)->string());
+            }
         }
         std::filesystem::remove_all(folder);
         return read;
@@ -59,7 +63,7 @@ public:
     Screen(Mode mode, TerminalSize size)
         : mode_(mode),
           cells_(FitPicture(size, AspectChoice::Monitor)),
-          pixels_(FitPixels(size, Cell)),
+          pixels_(FitPixels(size, Cell, AspectChoice::Monitor)),
           symbols_(mode == Symbols24Bit ? ColourDepth::TrueColour
                    : mode == Symbols256 ? ColourDepth::Table256
                                         : ColourDepth::Table16),

@@ -2,10 +2,11 @@
 # Portrait in real terminals on the X display in DISPLAY (tools/with_xvfb.sh
 # gives it one), driven by real key presses and releases and seen in
 # screenshots of the terminal's window:
-# - kitty: the picture in kitty graphics, pixel for pixel at a whole-number
-#   scale; Space held with the X server's key repeat off plays forward and
-#   stays, its release plays back (only real release events can do that);
-# - xterm as a VT340: the picture in sixels, pixel for pixel (to the percent
+# - kitty: the picture in kitty graphics, pixel for pixel, each picture
+#   pixel whole screen pixels across and down nearest the monitor's 5:6;
+#   Space held with the X server's key repeat off plays forward and stays,
+#   its release plays back (only real release events can do that);
+# - xterm as a VT340: the picture in sixels, the same way (to the percent
 #   sixel colours are given in);
 # - plain xterm: character cells, sepia like the picture.
 # Every picture is compared with the headless front end's.
@@ -68,37 +69,56 @@ stop() {
   echo "$1: the animation's frames were drawn at refreshes $(animation_refreshes)"
 }
 
-# The picture in a screenshot of the window's terminal area (`area`: WxH+X+Y):
-# trimmed to what is not black, which must be the expected picture's
-# content at a whole-number scale; then scaled back down by sampling.
-# Prints the scale, and leaves the picture in $work/seen.png.
+# The screen pixels a picture pixel takes, across and down, in the terminal
+# area (`area`: WxH+X+Y) of ROWS rows at the default aspect: the monitor's
+# 5:6 to the nearest whole pixel across, as many rows a pixel as fit above
+# the last row with that width. Sets `across` and `down`.
+expect_scale() {
+  read -r across down < <(echo "$area" | awk -F'[x+]' -v rows="$1" '{
+    height = $2 - $2 / rows
+    for (down = int(height / 200); down >= 1; down--) {
+      across = int(down * 5 / 6 + 0.5)
+      if (across >= 1 && across * 320 <= $1) { print across, down; exit }
+    } }')
+}
+
+# The picture in a screenshot of the window's terminal area: trimmed to what
+# is not black, which must be the expected picture's content at across x
+# down; the picture's own rectangle goes to $work/seen.png. The size seen is
+# left in `seen_size`.
 seen_picture() {
-  local shot="$work/shot.png" width height x y scale
+  local shot="$work/shot.png" width height x y
+  seen_size=none
   import -window "$window" "png:$shot" 2>/dev/null || return 1
   read -r width height x y < <(convert "$shot" -crop "$area" +repage -trim -format '%w %h %X %Y\n' info: | tr -d '+')
-  scale=$((width / content_width))
-  [ "$scale" -ge 1 ] && [ "$width" -eq $((scale * content_width)) ] &&
-    [ "$height" -eq $((scale * content_height)) ] || return 1
+  seen_size="${width}x$height"
+  [ "$width" -eq $((across * content_width)) ] && [ "$height" -eq $((down * content_height)) ] || return 1
   convert "$shot" -crop "$area" +repage \
-    -crop "$((320 * scale))x$((200 * scale))+$((x - scale * content_x))+$((y - scale * content_y))" +repage \
-    -sample 320x200 "$work/seen.png" 2>/dev/null || return 1
-  echo "$scale"
+    -crop "$((320 * across))x$((200 * down))+$((x - across * content_x))+$((y - down * content_y))" +repage \
+    "$work/seen.png" 2>/dev/null
 }
 
 differing() { compare -metric AE -fuzz "${fuzz:-0}" "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 
-# see NAME WHAT: waits up to 8 s for the pixel-exact picture NAME.
+# see NAME WHAT: waits up to 8 s for the picture NAME at across x down,
+# every screen pixel as the headless picture's scaled by ImageMagick.
 see_exact() {
-  local name=$1 what=$2 scale
+  local name=$1 what=$2 expected="$work/$1-scaled.png"
+  convert "$work/$name.png" -filter point -resize "$((320 * across))x$((200 * down))!" "$expected"
   for _ in $(seq 80); do
-    if scale=$(seen_picture) && [ "$(differing "$work/seen.png" "$work/$name.png")" = 0 ]; then
-      pass "$what, pixel for pixel at scale $scale"
+    if seen_picture && [ "$(differing "$work/seen.png" "$expected")" = 0 ]; then
+      pass "$what, pixel for pixel at $across x $down screen pixels a pixel"
       return 0
     fi
     sleep 0.1
   done
   cp "$work/shot.png" "${E2E_KEEP:-/tmp}/portrait-terminal-$name-seen.png" 2>/dev/null
-  fail "$what not seen ($(differing "$work/seen.png" "$work/$name.png" 2>/dev/null) pixels differ)"
+  local wanted="$((across * content_width))x$((down * content_height))"
+  if [ "$seen_size" = "$wanted" ]; then
+    fail "$what not seen at $across x $down ($(differing "$work/seen.png" "$expected" 2>/dev/null) pixels differ)"
+  else
+    fail "$what not seen at $across x $down (the picture's content is $seen_size, not $wanted)"
+  fi
   return 1
 }
 
@@ -111,6 +131,7 @@ if start PortraitKitty kitty --config NONE -o linux_display_server=x11 -o window
   # Whole cells only: the window may be a pixel wider.
   area=$(xdotool getwindowgeometry "$window" |
     awk -F'[ x]+' '/Geometry/ { print int($3 / 160) * 160 "x" int($4 / 50) * 50 "+0+0" }')
+  expect_scale 50
   see_exact opening "kitty shows the opening picture in kitty graphics"
   # No key repeats at all: a made-up release would come 750 ms after the
   # press and play the animation back while Space is still down.
@@ -130,13 +151,16 @@ if start PortraitKitty kitty --config NONE -o linux_display_server=x11 -o window
     fail "kitty: Space was down for '${held}' s in the trace"
 fi
 
-# 2. xterm as a VT340: sixels. Its window has a border of 2 pixels.
+# 2. xterm as a VT340: sixels. Its window has a border of 2 pixels. 63 rows
+# of its 6 x 13 cells leave room for four rows a pixel, so the pixels are
+# not square there either.
 xterm_area() {
   xdotool getwindowgeometry "$window" | awk -F'[ x]+' '/Geometry/ { print $3 - 4 "x" $4 - 4 "+2+2" }'
 }
 if start PortraitSixel xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
-     -geometry 160x50 -bg white -title PortraitSixel -e sh -c "$run_portrait"; then
+     -geometry 160x63 -bg white -title PortraitSixel -e sh -c "$run_portrait"; then
   area=$(xterm_area)
+  expect_scale 63
   # Sixel colours are percentages: up to 2 of 255 off.
   fuzz=1%
   see_exact opening "xterm -ti vt340 shows the opening picture in sixels"

@@ -1,6 +1,7 @@
 // Where the picture goes in a display area: the largest rectangle of the
-// picture's shape, centred, the rest left as bars. Each front end measures in
-// its own unit: the window in drawable pixels, the terminal in cells.
+// picture's shape, centred, the rest left as bars, or the largest whole
+// number of screen pixels per picture pixel. Each front end measures in its
+// own unit: the window in drawable pixels, the terminal in cells or pixels.
 #pragma once
 
 #include "platform/command_line.h"
@@ -37,3 +38,14 @@ Rect Centre(Size room, Size content);
 // value * numerator / denominator to the nearest whole number, halves up; for
 // values and factors of at least 0.
 int ScaledToNearest(int value, int numerator, int denominator);
+
+// Screen pixels per picture pixel, across and down.
+struct PixelScale {
+    int across;
+    int down;
+    friend bool operator==(const PixelScale&, const PixelScale&) = default;
+};
+// The largest whole-number scale that fits a `picture`-sized picture into
+// `drawable` with pixels nearest the shape the aspect gives them (5:6 or
+// square at 320 x 200); 0 x 0 where not even 1 x 1 fits.
+PixelScale IntegerPixelScale(AspectChoice aspect, Size picture, Size drawable);

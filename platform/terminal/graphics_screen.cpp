@@ -37,8 +37,8 @@ std::string GraphicsScreen::Update(const Picture& picture, const PixelLayout& la
 }
 
 std::string GraphicsScreen::Whole(const Picture& picture) {
-    const int scale = layout_.scale;
-    const PixelRect all{0, 0, picture.width * scale, picture.height * scale};
+    const PixelScale scale = layout_.scale;
+    const PixelRect all{0, 0, picture.width * scale.across, picture.height * scale.down};
     const std::vector<std::uint8_t> pixels = ScaledPixels(picture, scale, all);
     *shown_ = picture;
     std::string out = MoveToPixel(0, 0);
@@ -73,8 +73,9 @@ std::string GraphicsScreen::KittyChange(const Picture& picture) {
     if (area.width * area.height * 100 > WholeAbovePercent * picture.width * picture.height) {
         return Whole(picture);
     }
-    const int scale = layout_.scale;
-    const PixelRect scaled{area.x * scale, area.y * scale, area.width * scale, area.height * scale};
+    const PixelScale scale = layout_.scale;
+    const PixelRect scaled{area.x * scale.across, area.y * scale.down, area.width * scale.across,
+                           area.height * scale.down};
     const unsigned old = changeId_;
     changeId_ = Other(ChangeIds, changeId_);
     std::string out = MoveToPixel(scaled.x, scaled.y);
@@ -97,10 +98,11 @@ std::string GraphicsScreen::SixelChange(const Picture& picture) {
     }
     // A sixel image starts at a cell's corner: the rectangle grows up and
     // left to the corner of the cell its own corner is in.
-    const int scale = layout_.scale;
-    const int left = area.x * scale / layout_.cell.width * layout_.cell.width;
-    const int top = area.y * scale / layout_.cell.height * layout_.cell.height;
-    const PixelRect scaled{left, top, (area.x + area.width) * scale - left, (area.y + area.height) * scale - top};
+    const PixelScale scale = layout_.scale;
+    const int left = area.x * scale.across / layout_.cell.width * layout_.cell.width;
+    const int top = area.y * scale.down / layout_.cell.height * layout_.cell.height;
+    const PixelRect scaled{left, top, (area.x + area.width) * scale.across - left,
+                           (area.y + area.height) * scale.down - top};
     *shown_ = picture;
     return MoveToPixel(scaled.x, scaled.y) +
            SixelImage(ScaledPixels(picture, scale, scaled), scaled.width, scaled.height);

@@ -1,10 +1,12 @@
 // Rectangles of the picture: where two pictures differ, and the pixels of
-// one, scaled up by a whole number, for the graphics modes to send.
+// one, scaled up by a whole number on each axis, for the graphics modes to
+// send.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/kit/picture_fit.h"
 #include "platform/pc/scan_out.h"
 
 struct PixelRect {
@@ -20,6 +22,6 @@ struct PixelRect {
 // empty when they are the same, the whole of `b` when their sizes differ.
 PixelRect ChangedArea(const Picture& a, const Picture& b);
 
-// `area` of the picture scaled by `scale` (each pixel a scale x scale
-// square; `area` in scaled pixels), as RGB rows.
-std::vector<std::uint8_t> ScaledPixels(const Picture& picture, int scale, PixelRect area);
+// `area` of the picture scaled by `scale` (each pixel scale.across x
+// scale.down screen pixels; `area` in scaled pixels), as RGB rows.
+std::vector<std::uint8_t> ScaledPixels(const Picture& picture, PixelScale scale, PixelRect area);

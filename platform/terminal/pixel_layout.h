@@ -1,9 +1,12 @@
-// Where the picture goes in the graphics modes: its own pixels, square,
-// scaled by the largest whole number that fits, from the top left corner
-// of a cell, roughly centred. The last row stays clear, so a sixel image
-// never reaches it and scrolls the screen.
+// Where the picture goes in the graphics modes: its own pixels, each a
+// whole number of the terminal's pixels across and down, nearest the shape
+// `--aspect` gives it (5:6 on the monitor) and as large as fits, from the
+// top left corner of a cell, roughly centred. The last row stays clear, so
+// a sixel image never reaches it and scrolls the screen.
 #pragma once
 
+#include "platform/command_line.h"
+#include "platform/kit/picture_fit.h"
 #include "platform/pc/scan_out.h"
 #include "platform/terminal/cell_layout.h"
 
@@ -14,15 +17,15 @@ struct CellPixels {
 };
 
 struct PixelLayout {
-    int scale = 0;  // zero: the terminal's pixels are unknown, or too few
-    int left = 0;   // the cell the picture's top left corner is in
+    PixelScale scale{0, 0};  // 0 x 0: the terminal's pixels are unknown, or too few
+    int left = 0;            // the cell the picture's top left corner is in
     int top = 0;
     CellPixels cell;
-    bool Fits() const { return scale > 0; }
+    bool Fits() const { return scale.across > 0 && scale.down > 0; }
     friend bool operator==(const PixelLayout&, const PixelLayout&) = default;
 };
 
-// For a `pictureWidth` x `pictureHeight` picture: the graphics mode's
-// 320 x 200 unless text mode's 720 x 400 is shown.
-PixelLayout FitPixels(TerminalSize terminal, CellPixels cell, int pictureWidth = PictureWidth,
-                      int pictureHeight = PictureHeight);
+// For a `picture`-sized picture: the graphics mode's 320 x 200 unless text
+// mode's 720 x 400 is shown.
+PixelLayout FitPixels(TerminalSize terminal, CellPixels cell, AspectChoice aspect,
+                      Size picture = {PictureWidth, PictureHeight});

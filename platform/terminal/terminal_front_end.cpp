@@ -237,9 +237,10 @@ private:
     void Draw() {
         // The graphics modes need the cell's size in pixels and room for the
         // picture at scale 1; without them, character cells.
-        const PixelLayout pixels = mode_ == PixelMode::Symbols
-                                       ? PixelLayout{}
-                                       : FitPixels(size_, cellPixels_, picture_->width, picture_->height);
+        const PixelLayout pixels =
+            mode_ == PixelMode::Symbols
+                ? PixelLayout{}
+                : FitPixels(size_, cellPixels_, options_.aspect, {picture_->width, picture_->height});
         if (pixels.Fits() != drawingPixels_) {
             drawingPixels_ = pixels.Fits();
             symbols_.Forget();

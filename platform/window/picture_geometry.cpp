@@ -42,22 +42,6 @@ Rect PictureRect(AspectChoice aspect, Size drawable) {
     return FitProportion(drawable, PictureProportion(aspect));
 }
 
-PixelScale IntegerPixelScale(AspectChoice aspect, Size picture, Size drawable) {
-    // A picture pixel's width to height as shown.
-    const Proportion shown = PictureProportion(aspect);
-    const int pixelAcross = shown.across * picture.height;
-    const int pixelDown = shown.down * picture.width;
-    // The tallest scale first, each with the width nearest the pixel's shape;
-    // the first whose width fits too is the largest picture of that shape.
-    for (int down = drawable.height / picture.height; down >= 1; --down) {
-        const int across = std::max(1, ScaledToNearest(down, pixelAcross, pixelDown));
-        if (across * picture.width <= drawable.width) {
-            return {across, down};
-        }
-    }
-    return {0, 0};
-}
-
 Rect IntegerScaledPictureRect(AspectChoice aspect, Size picture, Size drawable) {
     const PixelScale scale = IntegerPixelScale(aspect, picture, drawable);
     if (scale.across == 0) {

@@ -19,14 +19,5 @@ Size StartingWindowSize(AspectChoice aspect, int scale, Size usableDesktop);
 // with the rest left as black bars; in drawable pixels, so HiDPI is sharp.
 Rect PictureRect(AspectChoice aspect, Size drawable);
 
-// Screen pixels per picture pixel, across and down.
-struct PixelScale {
-    int across;
-    int down;
-};
-// The largest whole-number scale that fits a `picture`-sized picture into
-// `drawable` with pixels nearest the shape the aspect gives them (5:6 or
-// square at 320 x 200); 0 x 0 where not even 1 x 1 fits.
-PixelScale IntegerPixelScale(AspectChoice aspect, Size picture, Size drawable);
 // The picture at IntegerPixelScale, centred; where that is 0 x 0, PictureRect.
 Rect IntegerScaledPictureRect(AspectChoice aspect, Size picture, Size drawable);
