@@ -38,7 +38,7 @@ std::string GraphicsScreen::Update(const Picture& picture, const PixelLayout& la
 
 std::string GraphicsScreen::Whole(const Picture& picture) {
     const PixelScale scale = layout_.scale;
-    const PixelRect all{0, 0, picture.width * scale.across, picture.height * scale.down};
+    const PixelRect all = ScaledRect({0, 0, picture.width, picture.height}, scale);
     const std::vector<std::uint8_t> pixels = ScaledPixels(picture, scale, all);
     *shown_ = picture;
     std::string out = MoveToPixel(0, 0);
@@ -74,8 +74,7 @@ std::string GraphicsScreen::KittyChange(const Picture& picture) {
         return Whole(picture);
     }
     const PixelScale scale = layout_.scale;
-    const PixelRect scaled{area.x * scale.across, area.y * scale.down, area.width * scale.across,
-                           area.height * scale.down};
+    const PixelRect scaled = ScaledRect(area, scale);
     const unsigned old = changeId_;
     changeId_ = Other(ChangeIds, changeId_);
     std::string out = MoveToPixel(scaled.x, scaled.y);
@@ -99,10 +98,10 @@ std::string GraphicsScreen::SixelChange(const Picture& picture) {
     // A sixel image starts at a cell's corner: the rectangle grows up and
     // left to the corner of the cell its own corner is in.
     const PixelScale scale = layout_.scale;
-    const int left = area.x * scale.across / layout_.cell.width * layout_.cell.width;
-    const int top = area.y * scale.down / layout_.cell.height * layout_.cell.height;
-    const PixelRect scaled{left, top, (area.x + area.width) * scale.across - left,
-                           (area.y + area.height) * scale.down - top};
+    const PixelRect exact = ScaledRect(area, scale);
+    const int left = exact.x / layout_.cell.width * layout_.cell.width;
+    const int top = exact.y / layout_.cell.height * layout_.cell.height;
+    const PixelRect scaled{left, top, exact.x + exact.width - left, exact.y + exact.height - top};
     *shown_ = picture;
     return MoveToPixel(scaled.x, scaled.y) +
            SixelImage(ScaledPixels(picture, scale, scaled), scaled.width, scaled.height);

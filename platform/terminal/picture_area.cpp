@@ -30,6 +30,10 @@ PixelRect ChangedArea(const Picture& a, const Picture& b) {
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
+PixelRect ScaledRect(PixelRect area, PixelScale scale) {
+    return {area.x * scale.across, area.y * scale.down, area.width * scale.across, area.height * scale.down};
+}
+
 std::vector<std::uint8_t> ScaledPixels(const Picture& picture, PixelScale scale, PixelRect area) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(area.width * area.height * 3));
     std::uint8_t* out = pixels.data();

@@ -22,6 +22,9 @@ struct PixelRect {
 // empty when they are the same, the whole of `b` when their sizes differ.
 PixelRect ChangedArea(const Picture& a, const Picture& b);
 
+// `area` in screen pixels, each picture pixel `scale` of them.
+PixelRect ScaledRect(PixelRect area, PixelScale scale);
+
 // `area` of the picture scaled by `scale` (each pixel scale.across x
 // scale.down screen pixels; `area` in scaled pixels), as RGB rows.
 std::vector<std::uint8_t> ScaledPixels(const Picture& picture, PixelScale scale, PixelRect area);
