@@ -8,9 +8,9 @@
 #include "artwork/sheets.h"
 #include "display/planar_rect.h"
 #include "display/unchained_mode.h"
-#include "platform/pc/beam.h"
+#include "platform/pc/vga/beam.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/scan_out.h"
+#include "platform/pc/vga/scan_out.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "manual_time_source.h"
-#include "platform/pc/clocked_vga.h"
+#include "platform/pc/vga/clocked_vga.h"
 
 namespace {
 

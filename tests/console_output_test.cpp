@@ -8,7 +8,7 @@
 #include <string>
 
 #include "machine_fixture.h"
-#include "platform/pc/text_font.h"
+#include "platform/pc/vga/text_font.h"
 #include "presentation/banner.h"
 #include "presentation/lifecycle.h"
 

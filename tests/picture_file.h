@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/pc/scan_out.h"
+#include "platform/pc/vga/scan_out.h"
 
 // Null unless the file is a PNG.
 std::unique_ptr<Picture> ReadPicture(const std::string& path);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "machine_fixture.h"
-#include "platform/pc/register_timing.h"
+#include "platform/pc/vga/register_timing.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "display/unchained_mode.h"
-#include "platform/pc/scan_out.h"
+#include "platform/pc/vga/scan_out.h"
 #include "tests/vga_test_machine.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/pc/text_font.h"
-#include "platform/pc/text_scan_out.h"
-#include "platform/pc/video_bios.h"
+#include "platform/pc/vga/text_font.h"
+#include "platform/pc/vga/text_scan_out.h"
+#include "platform/pc/vga/video_bios.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "display/hardware.h"
-#include "platform/pc/scan_out.h"
-#include "platform/pc/vga_adapter.h"
-#include "platform/pc/video_bios.h"
+#include "platform/pc/vga/scan_out.h"
+#include "platform/pc/vga/vga_adapter.h"
+#include "platform/pc/vga/video_bios.h"
 
 namespace {
 

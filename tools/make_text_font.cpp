@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string out = "// Made by tools/make_text_font from " + std::string(argv[1]) +
-                      ".\n#include \"platform/pc/text_font.h\"\n\nconst std::uint8_t TextFont[256][TextFontRows] = {\n";
+                      ".\n#include \"platform/pc/vga/text_font.h\"\n\nconst std::uint8_t TextFont[256][TextFontRows] = {\n";
     for (int code = 0; code < 256; ++code) {
         const auto found = code == 0 ? font.glyphOf.end() : font.glyphOf.find(CodePage437[code]);
         if (found == font.glyphOf.end() && code >= 0x20 && code < 0x7F) {

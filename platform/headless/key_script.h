@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc/frame_timing.h"
+#include "platform/pc/vga/frame_timing.h"
 #include "platform/pc/pc_keys.h"
 
 struct ScriptedKey {

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/pc/scan_out.h"
+#include "platform/pc/vga/scan_out.h"
 
 struct QueuedFrame {
     std::int64_t number;  // the refresh of the model that completed it

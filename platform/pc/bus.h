@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/pc/frame_timing.h"
+#include "platform/pc/nanoseconds.h"
 
 enum class Operation : std::uint8_t { PortWrite, PortRead, DisplayMemoryAccess, ModeSet };
 

@@ -15,7 +15,7 @@
 #include <deque>
 #include <limits>
 
-#include "platform/pc/frame_timing.h"
+#include "platform/pc/nanoseconds.h"
 #include "platform/pc/pc_keys.h"
 
 // About 11 bits at 10 kHz: the time one byte takes on the link.

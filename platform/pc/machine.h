@@ -25,9 +25,10 @@
 #include "platform/pc/dos_process.h"
 #include "platform/pc/host_input_queue.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/run_outcome.h"
 #include "platform/pc/spin_detector.h"
-#include "platform/pc/clocked_vga.h"
-#include "platform/pc/video_bios.h"
+#include "platform/pc/vga/clocked_vga.h"
+#include "platform/pc/vga/video_bios.h"
 
 // What a front end hears from the machine, on the thread that runs the
 // program. The defaults do nothing. A host must not call into the machine
@@ -37,13 +38,6 @@ public:
     virtual ~MachineHost() = default;
     virtual void OnFrame(const PresentedFrame&) {}
     virtual void OnKeyEvent(const KeyEventRecord&) {}
-};
-
-struct RunOutcome {
-    enum class Ending : std::uint8_t { Exited, TimeLimit, Stopped };
-    Ending ending;
-    std::uint8_t status;  // the exit status, when Exited
-    Nanoseconds time;
 };
 
 class Machine final : KeyEventListener {

@@ -5,7 +5,7 @@
 // exceptions (the web page) suspends them for good and tells its host.
 #pragma once
 
-#include "platform/pc/machine.h"
+#include "platform/pc/run_outcome.h"
 
 [[noreturn]] void EndRun(const RunOutcome& outcome);
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/pc/frame_timing.h"
+#include "platform/pc/nanoseconds.h"
 #include "platform/pc/keyboard.h"
 
 class TimeSource {

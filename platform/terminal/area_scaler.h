@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/pc/scan_out.h"
+#include "platform/pc/vga/scan_out.h"
 #include "platform/terminal/picture_area.h"
 
 class AreaScaler {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/pc/scan_out.h"
+#include "platform/pc/vga/scan_out.h"
 #include "platform/terminal/picture_area.h"
 #include "platform/terminal/pixel_layout.h"
 #include "platform/terminal/terminal_capabilities.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/kit/picture_fit.h"
-#include "platform/pc/scan_out.h"
+#include "platform/pc/vga/scan_out.h"
 
 struct PixelRect {
     int x = 0;

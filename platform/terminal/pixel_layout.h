@@ -7,7 +7,7 @@
 
 #include "platform/command_line.h"
 #include "platform/kit/picture_fit.h"
-#include "platform/pc/scan_out.h"
+#include "platform/pc/vga/scan_out.h"
 #include "platform/terminal/cell_layout.h"
 
 struct CellPixels {

@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/pc/scan_out.h"
+#include "platform/pc/vga/scan_out.h"
 #include "platform/terminal/area_scaler.h"
 #include "platform/terminal/picture_area.h"
 #include "platform/terminal/terminal_colour.h"

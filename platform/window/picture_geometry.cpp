@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/pc/scan_out.h"
+#include "platform/pc/vga/scan_out.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/command_line.h"
 #include "platform/kit/picture_fit.h"
-#include "platform/pc/scan_out.h"
+#include "platform/pc/vga/scan_out.h"
 #include "platform/window/idle_cursor.h"
 #include "platform/window/present_pacer.h"
 

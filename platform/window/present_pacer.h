@@ -4,7 +4,7 @@
 // so that a key's effect is not held back.
 #pragma once
 
-#include "platform/pc/frame_timing.h"
+#include "platform/pc/vga/frame_timing.h"
 
 class PresentPacer {
 public:

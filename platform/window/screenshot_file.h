@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/pc/scan_out.h"
+#include "platform/pc/vga/scan_out.h"
 
 struct SavedScreenshot {
     std::string name;   // the file written, when error is empty

@@ -9,7 +9,7 @@
 
 #include "platform/image/png_image.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/scan_out.h"
+#include "platform/pc/vga/scan_out.h"
 #include "tests/dos/register_probes.h"
 
 int main(int argc, char** argv) {

@@ -1,8 +1,8 @@
-#include "platform/pc/video_bios.h"
+#include "platform/pc/vga/video_bios.h"
 
 #include <cstring>
 
-#include "platform/pc/text_font.h"
+#include "platform/pc/vga/text_font.h"
 
 namespace {
 

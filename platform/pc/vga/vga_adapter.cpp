@@ -1,4 +1,4 @@
-#include "platform/pc/vga_adapter.h"
+#include "platform/pc/vga/vga_adapter.h"
 
 namespace {
 

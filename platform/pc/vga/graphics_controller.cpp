@@ -1,6 +1,6 @@
-#include "platform/pc/graphics_controller.h"
+#include "platform/pc/vga/graphics_controller.h"
 
-#include "platform/pc/plane_lanes.h"
+#include "platform/pc/vga/plane_lanes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/pc/scan_out.h"
+#include "platform/pc/vga/scan_out.h"
 
 // What blinks is shown in the first half of its period: the cursor blinks
 // once in 16 refreshes, characters with attribute bit 7 once in 32.

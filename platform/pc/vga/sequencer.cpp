@@ -1,4 +1,4 @@
-#include "platform/pc/sequencer.h"
+#include "platform/pc/vga/sequencer.h"
 
 void WriteSequencerData(Sequencer& sequencer, std::uint8_t value) {
     const unsigned index = sequencer.index & 0x07u;

@@ -1,4 +1,4 @@
-#include "platform/pc/frame_timing.h"
+#include "platform/pc/vga/frame_timing.h"
 
 namespace {
 

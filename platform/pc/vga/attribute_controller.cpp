@@ -1,4 +1,4 @@
-#include "platform/pc/attribute_controller.h"
+#include "platform/pc/vga/attribute_controller.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/pc/clocked_vga.h"
+#include "platform/pc/vga/clocked_vga.h"
 
 #include <algorithm>
 
-#include "platform/pc/register_timing.h"
+#include "platform/pc/vga/register_timing.h"
 
 ClockedVga::ClockedVga(const Clock& clock)
     : clock_(clock), adapter_(std::make_unique<VgaAdapter>()), nextDisplayEnd_(frames_.NextDisplayEnd(0)) {}

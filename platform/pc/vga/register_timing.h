@@ -4,8 +4,8 @@
 // the CRT Controller's vertical registers with their Overflow bits.
 #pragma once
 
-#include "platform/pc/frame_timing.h"
-#include "platform/pc/vga_adapter.h"
+#include "platform/pc/vga/frame_timing.h"
+#include "platform/pc/vga/vga_adapter.h"
 
 FrameTiming FrameTimingOf(const VgaAdapter& vga);
 

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/pc/attribute_controller.h"
-#include "platform/pc/crt_controller.h"
-#include "platform/pc/dac.h"
-#include "platform/pc/graphics_controller.h"
-#include "platform/pc/plane_lanes.h"
-#include "platform/pc/sequencer.h"
+#include "platform/pc/vga/attribute_controller.h"
+#include "platform/pc/vga/crt_controller.h"
+#include "platform/pc/vga/dac.h"
+#include "platform/pc/vga/graphics_controller.h"
+#include "platform/pc/vga/plane_lanes.h"
+#include "platform/pc/vga/sequencer.h"
 
 inline constexpr std::uint32_t PlaneBytes = 65536;
 

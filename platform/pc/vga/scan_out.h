@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/pc/vga_adapter.h"
+#include "platform/pc/vga/vga_adapter.h"
 
 // The 256-colour mode's picture: each row is every other scan line.
 inline constexpr int PictureWidth = 320;

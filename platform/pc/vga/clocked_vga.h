@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/pc/beam.h"
+#include "platform/pc/vga/beam.h"
 #include "platform/pc/clock.h"
-#include "platform/pc/video_bios.h"
+#include "platform/pc/vga/video_bios.h"
 
 // One picture the beam drew that differs from the one before; the first frame
 // is always presented. It is handed over at the refresh's display end.

@@ -1,4 +1,4 @@
-#include "platform/pc/register_timing.h"
+#include "platform/pc/vga/register_timing.h"
 
 namespace {
 

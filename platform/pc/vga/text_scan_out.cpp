@@ -1,4 +1,4 @@
-#include "platform/pc/text_scan_out.h"
+#include "platform/pc/vga/text_scan_out.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/pc/crt_controller.h"
+#include "platform/pc/vga/crt_controller.h"
 
 namespace {
 

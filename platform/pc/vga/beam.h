@@ -12,8 +12,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/pc/frame_timing.h"
-#include "platform/pc/scan_out.h"
+#include "platform/pc/vga/frame_timing.h"
+#include "platform/pc/vga/scan_out.h"
 
 class Beam {
 public:

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/pc/vga_adapter.h"
+#include "platform/pc/vga/vga_adapter.h"
 
 struct BiosVideoState {
     std::uint8_t mode = 0x03;

@@ -1,10 +1,10 @@
-#include "platform/pc/scan_out.h"
+#include "platform/pc/vga/scan_out.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-#include "platform/pc/text_scan_out.h"
+#include "platform/pc/vga/text_scan_out.h"
 
 namespace {
 

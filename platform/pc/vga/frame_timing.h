@@ -6,10 +6,8 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
-using Nanoseconds = std::int64_t;
-inline constexpr Nanoseconds Never = std::numeric_limits<Nanoseconds>::max();
+#include "platform/pc/nanoseconds.h"
 
 struct FrameTiming {
     std::int64_t dotClockKilohertz;

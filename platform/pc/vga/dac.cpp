@@ -1,4 +1,4 @@
-#include "platform/pc/dac.h"
+#include "platform/pc/vga/dac.h"
 
 void WriteDacIndex(Dac& dac, std::uint8_t index) {
     dac.writeIndex = index;

@@ -1,9 +1,9 @@
-#include "platform/pc/beam.h"
+#include "platform/pc/vga/beam.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/pc/text_scan_out.h"
+#include "platform/pc/vga/text_scan_out.h"
 
 namespace {
 
