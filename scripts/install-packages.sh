@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need, when missing.
+# Installs the Debian 12 packages that are missing: those that building and
+# running Portrait needs (`run`), or those and everything the tests need
+# besides (`test`, the default).
 set -euo pipefail
 
+# What building and running Portrait needs.
 packages=(
   cmake g++ make pkg-config          # the build
   libpng-dev libsdl2-dev libx11-dev  # images and the window
-  libxfixes-dev                      # the window tests see the pointer
   libchafa-dev zlib1g-dev            # the terminal: character cells, kitty graphics
   console-setup-linux                # the text screen's font
+)
+# What the tests, the benchmarks and the other builds need besides.
+test_packages=(
+  libxfixes-dev                      # the window tests see the pointer
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils # the window, tested in a virtual display
   openbox                            # and under a window manager there
@@ -21,6 +27,11 @@ packages=(
   emscripten                         # the web page
   chromium python3-websocket         # the page, tested in a headless browser
 )
+case "${1:-test}" in
+  run) ;;
+  test) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: install-packages.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -5,7 +5,7 @@
 # screenshots are the caller's; the build stays in the repository.
 set -euo pipefail
 repository=$(cd "$(dirname "$0")/.." && pwd)
-bash "$repository/scripts/install-packages.sh"
-cmake -S "$repository" -B "$repository/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash "$repository/scripts/install-packages.sh" run
+cmake -S "$repository" -B "$repository/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DPORTRAIT_BENCHMARKS=OFF >/dev/null
 cmake --build "$repository/build" -j"$(nproc)" --target portrait >/dev/null
 exec "$repository/build/portrait" "$@"

@@ -1,47 +1,53 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test, then again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then under
-# ThreadSanitizer; last, runs each fuzz target for a while from its corpus.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the threaded
+# tests under ThreadSanitizer; last, runs the fuzz targets together for a
+# while, each from its corpus. Each pass is a CMake preset of the same name
+# (CMakePresets.json), so `cmake --preset P && cmake --build --preset P &&
+# ctest --preset P` runs one pass alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-packages.sh
+bash scripts/install-packages.sh test
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-20}
 
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DPORTRAIT_WERROR=ON -DPORTRAIT_DOS=ON -DPORTRAIT_WEB=ON >/dev/null
-cmake --build build-test -j"$jobs"
-bash scripts/run-ctest.sh --test-dir build-test -j"$jobs"
+pass() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j"$jobs"
+}
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPORTRAIT_WERROR=ON \
-  -DPORTRAIT_SANITIZE=ON -DPORTRAIT_BENCHMARKS=OFF >/dev/null
-cmake --build build-sanitize -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  bash scripts/run-ctest.sh --test-dir build-sanitize -j"$jobs"
+pass release
+bash scripts/run-ctest.sh --preset release -j"$jobs"
 
-# The window and terminal front ends run the program on a thread of its own;
-# their end-to-end tests are among these. One test at a time: TSan slows the
-# threads several times over, and the end-to-end tests work on the real clock.
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DPORTRAIT_WERROR=ON \
-  -DPORTRAIT_TSAN=ON -DPORTRAIT_BENCHMARKS=OFF >/dev/null
-cmake --build build-tsan -j"$jobs"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions="$PWD/tests/tsan_suppressions.txt" \
-  bash scripts/run-ctest.sh --test-dir build-tsan -j1
+pass sanitize
+bash scripts/run-ctest.sh --preset sanitize -j"$jobs"
+
+# ThreadSanitizer slows the threads several times over: the tests on the real
+# clock run one at a time, after the others have run side by side.
+pass tsan
+bash scripts/run-ctest.sh --preset tsan -j"$jobs"
+bash scripts/run-ctest.sh --preset tsan-real-clock
 
 # libFuzzer needs clang. Each target starts from a copy of its committed
 # corpus; a crash, a leak or a hang fails the run and keeps the input.
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPORTRAIT_FUZZ=ON -DPORTRAIT_WERROR=ON -DBUILD_TESTING=OFF -DPORTRAIT_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target portrait_fuzzers
-for corpus in tests/fuzz/corpus/*/; do
-  target=$(basename "$corpus")
-  work=build-fuzz/runs/$target
+pass fuzz
+fuzz() {
+  local target=$1 work=build-fuzz/runs/$1
   rm -rf "$work" && mkdir -p "$work"
-  cp "$corpus"* "$work/"
+  cp tests/fuzz/corpus/"$target"/* "$work/"
   if ! build-fuzz/tests/fuzz/"$target" -max_total_time="$fuzz_seconds" -timeout=10 \
       -artifact_prefix="$work/" "$work" 2>"$work.log"; then
     tail -n 40 "$work.log" >&2
     echo "fuzz: $target failed; the input is in $work/" >&2
-    exit 1
+    return 1
   fi
   echo "fuzz: $target: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$work.log")"
+}
+fuzzing=()
+for corpus in tests/fuzz/corpus/*/; do
+  fuzz "$(basename "$corpus")" &
+  fuzzing+=($!)
 done
+failed=0
+for run in "${fuzzing[@]}"; do wait "$run" || failed=1; done
+exit "$failed"

@@ -7,10 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <string>
-#include <thread>
 
 #include "run_portrait.h"
 
@@ -38,7 +36,14 @@ public:
         script_ = ends[1];
     }
 
-    void Signal(int signal) const { ::kill(pid_, signal); }
+    void Signal(int signal) const {
+        EXPECT_TRUE(WaitUntilItHandles(pid_, signal)) << "the program never took charge of signal " << signal;
+        ::kill(pid_, signal);
+    }
+    void Continue() const {
+        EXPECT_TRUE(WaitUntilStopped(pid_)) << "the program never stopped";
+        ::kill(pid_, SIGCONT);
+    }
 
     // Sends the rest of the script; the exit status, or -1 for a death.
     int Finish(const std::string& keys) {
@@ -69,8 +74,6 @@ class HeadlessSignals : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(HeadlessSignals, EndTheRunAsEveryFrontEndDoes) {
     WaitingForItsScript run;
-    // Long enough for the process to be reading its script.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     run.Signal(GetParam().signal);
     EXPECT_EQ(run.Finish("0.5 down Space\n1.5 up Space\n2 tap Esc\n"), GetParam().status);
     EXPECT_EQ(run.Out(), "") << "no banner";
@@ -85,10 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Headless, HeadlessSignals,
 
 TEST(HeadlessHost, AStopCarriesOnWhereItWas) {
     WaitingForItsScript run;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     run.Signal(SIGTSTP);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    run.Signal(SIGCONT);
+    run.Continue();
     EXPECT_EQ(run.Finish("0.5 tap Esc\n"), 0);
     EXPECT_EQ(run.Out(), Banner + "\r\n");
 }

@@ -31,39 +31,36 @@ std::vector<PcKey> KeysWithOneCode() {
     return keys;
 }
 
-std::string KeyName(const ::testing::TestParamInfo<PcKey>& param) { return std::string(KeyInfo(param.param).name); }
-
-class EachKey : public ::testing::TestWithParam<PcKey> {};
-class EachKeyWithOneCode : public ::testing::TestWithParam<PcKey> {};
-
-TEST_P(EachKey, ItsNameFindsItAgain) {
-    const PcKey key = GetParam();
-    const std::string_view name = KeyInfo(key).name;
-    ASSERT_FALSE(name.empty());
-    EXPECT_EQ(KeyByName(name), key);
-    EXPECT_EQ(KeyInfo(*KeyByName(name)).name, name);
+// One table test a property, over every key: a failure names the key.
+TEST(EveryKey, ItsNameFindsItAgain) {
+    for (const PcKey key : EveryKey()) {
+        SCOPED_TRACE(KeyInfo(key).name);
+        const std::string_view name = KeyInfo(key).name;
+        ASSERT_FALSE(name.empty());
+        EXPECT_EQ(KeyByName(name), key);
+        EXPECT_EQ(KeyInfo(*KeyByName(name)).name, name);
+    }
 }
 
 // Make and break differ only in bit 7 of the key number, behind the same
 // E0h prefix.
-TEST_P(EachKeyWithOneCode, MakeAndBreakAreTheKeyNumberWithAndWithoutBit7) {
-    const PcKey key = GetParam();
-    const PcKeyInfo& info = KeyInfo(key);
-    ASSERT_LT(info.number, 0x80);
-    ASSERT_NE(info.number, 0);
-    std::vector<std::uint8_t> make, release;
-    if (info.extended) {
-        make.push_back(0xE0);
-        release.push_back(0xE0);
+TEST(EveryKeyWithOneCode, MakeAndBreakAreTheKeyNumberWithAndWithoutBit7) {
+    for (const PcKey key : KeysWithOneCode()) {
+        SCOPED_TRACE(KeyInfo(key).name);
+        const PcKeyInfo& info = KeyInfo(key);
+        ASSERT_LT(info.number, 0x80);
+        ASSERT_NE(info.number, 0);
+        std::vector<std::uint8_t> make, release;
+        if (info.extended) {
+            make.push_back(0xE0);
+            release.push_back(0xE0);
+        }
+        make.push_back(info.number);
+        release.push_back(static_cast<std::uint8_t>(info.number | 0x80));
+        EXPECT_EQ(Bytes(MakeSequence(key)), make);
+        EXPECT_EQ(Bytes(BreakSequence(key)), release);
     }
-    make.push_back(info.number);
-    release.push_back(static_cast<std::uint8_t>(info.number | 0x80));
-    EXPECT_EQ(Bytes(MakeSequence(key)), make);
-    EXPECT_EQ(Bytes(BreakSequence(key)), release);
 }
-
-INSTANTIATE_TEST_SUITE_P(AllKeys, EachKey, ::testing::ValuesIn(EveryKey()), KeyName);
-INSTANTIATE_TEST_SUITE_P(AllKeys, EachKeyWithOneCode, ::testing::ValuesIn(KeysWithOneCode()), KeyName);
 
 TEST(PcKeys, ThereAre104WithDistinctNamesAndDistinctMakeSequences) {
     EXPECT_EQ(PcKeyCount, 104);

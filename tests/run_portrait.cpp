@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 std::string TestFolder(const std::string& name) {
     const auto folder = std::filesystem::temp_directory_path() /
@@ -69,4 +71,39 @@ PortraitRun RunHeadless(const std::string& keys, const std::vector<std::string>&
     PortraitRun run = RunPortrait(all, output);
     std::filesystem::remove_all(folder);
     return run;
+}
+
+namespace {
+
+// A hexadecimal signal mask line of /proc/PID/status ("SigBlk:\t...").
+std::uint64_t SignalMask(const std::string& status, const std::string& field) {
+    const auto at = status.find("\n" + field + ":");
+    return at == std::string::npos ? 0 : std::stoull(status.substr(at + field.size() + 2), nullptr, 16);
+}
+
+// Polls the process's /proc/PID/status until `ready` holds of it.
+template <typename Ready>
+bool WaitForStatus(pid_t pid, std::chrono::milliseconds limit, Ready ready) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    do {
+        if (ready(ReadFile("/proc/" + std::to_string(pid) + "/status"))) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+}  // namespace
+
+bool WaitUntilItHandles(pid_t pid, int signal, std::chrono::milliseconds limit) {
+    const std::uint64_t bit = std::uint64_t{1} << (signal - 1);
+    return WaitForStatus(pid, limit, [&](const std::string& status) {
+        return ((SignalMask(status, "SigBlk") | SignalMask(status, "SigCgt")) & bit) != 0;
+    });
+}
+
+bool WaitUntilStopped(pid_t pid, std::chrono::milliseconds limit) {
+    return WaitForStatus(pid, limit,
+                         [](const std::string& status) { return status.find("\nState:\tT") != std::string::npos; });
 }

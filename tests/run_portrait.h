@@ -2,6 +2,9 @@
 // exit status.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,3 +25,9 @@ PortraitRun RunPortrait(const std::vector<std::string>& arguments, StandardOutpu
 // A fresh folder for one test's files.
 std::string TestFolder(const std::string& name);
 std::string ReadFile(const std::string& path);
+
+// The sign that a process is ready for `signal`: it blocks or catches it, as
+// /proc shows. False if that is not so within `limit`.
+bool WaitUntilItHandles(pid_t pid, int signal, std::chrono::milliseconds limit = std::chrono::seconds(20));
+// The sign that a process has stopped (state T in /proc).
+bool WaitUntilStopped(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(20));

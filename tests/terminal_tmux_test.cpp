@@ -137,7 +137,11 @@ public:
     void Start(const std::string& redirection = "", const std::string& arguments = "") const {
         // Typed before the shell's first prompt, the command's echo comes
         // first and the prompt then shares the line of what it prints.
-        WaitFor([&] { return pane_.Capture(false).starts_with("$ "); }, 20000ms);
+        // capture-pane drops the prompt's trailing space.
+        if (!WaitFor([&] { return pane_.Capture(false).starts_with("$"); }, 20000ms)) {
+            ADD_FAILURE() << "the pane's shell never showed its prompt:\n" << pane_.Capture(false);
+            return;
+        }
         pane_.SendKeys("ulimit -c 0; stty -g > " + folder_ + "/before; sh -c 'echo $$ > " + folder_ + "/pid; exec " +
                            PORTRAIT_BINARY + " --terminal " + arguments + "' " + redirection +
                            "; echo status=$?; stty -g > " +
