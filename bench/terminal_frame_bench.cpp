@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -32,7 +33,7 @@ const std::array<std::unique_ptr<Picture>, 4>& Pictures() {
         char name[] = "/tmp/portrait-terminal-bench-XXXXXX";
         const std::filesystem::path folder = ::mkdtemp(name);
         const std::filesystem::path keys = folder / "keys";
-        std::system(("printf '1 down Space\\n2 up Space\\n' > " + keys.string()).c_str());
+        std::ofstream(keys) << "1 down Space\n2 up Space\n";
         ChildProcess run({PORTRAIT_BINARY, "--headless", "--keys", keys.string(), "--frames",
                           (folder / "frames").string(), "--until", "1.5"});
         run.Wait();

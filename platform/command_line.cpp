@@ -59,13 +59,18 @@ const char* UsageText() {
            "  --trace FILE         write one line per presented frame and key event\n"
            "  --until SECONDS      headless: stop the program after this virtual time\n"
            "                       (default 60; exit status 3 if it was still running)\n"
-           "  --help               show this text\n"
+           "  -h, --help           show this text\n"
            "  --version            show the version and the commit it was built from\n"
            "\n"
            "An option's value may also follow it after '=', as in --until=5.\n";
 }
 
-const char* VersionText() { return PORTRAIT_VERSION_TEXT; }
+const char* VersionText() {
+    return PORTRAIT_VERSION_TEXT "\n"
+           "Copyright (c) 2026 the Portrait authors\n"
+           "License MIT: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine options;

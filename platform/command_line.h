@@ -30,5 +30,6 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 const char* UsageText();
-// "Portrait 1.0 (commit abc1234)": the version and the commit it was built from.
+// "Portrait 1.0 (commit abc1234)", the version and the commit it was built
+// from, then the copyright and the licence, each line ending in a newline.
 const char* VersionText();

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::puts(VersionText());
+        std::fputs(VersionText(), stdout);
         return 0;
     }
     switch (options.frontEnd) {

@@ -21,7 +21,8 @@ test_packages=(
   kitty xterm xfonts-base            # ... and in real terminals on the virtual display,
   x11-xserver-utils                  # with the X server's key repeat turned off (xset)
   g++-multilib dosbox                # the DOS build and the emulator that checks it
-  dpkg-dev desktop-file-utils        # the Debian package and its desktop entry
+  dpkg-dev desktop-file-utils        # the Debian package and its desktop entry,
+  lintian appstream                  # checked as Debian checks packages, with its AppStream metadata
   groff-base man-db                  # the manual page, linted
   clang libclang-rt-14-dev           # the fuzz targets (libFuzzer's runtime)
   emscripten                         # the web page

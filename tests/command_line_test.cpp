@@ -145,10 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown option '--bogus=\\x1B[2J' (see portrait --help)"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST(CommandLineRun, VersionPrintsTheVersionAndCommitWithStatus0) {
+TEST(CommandLineRun, VersionPrintsTheVersionCommitCopyrightAndLicenceWithStatus0) {
     const PortraitRun run = RunPortrait({"--version"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(std::regex_match(run.out, std::regex(R"(Portrait 1\.0 \(commit ([0-9a-f]{7,}|unknown)\)\n)")))
+    EXPECT_TRUE(std::regex_match(run.out, std::regex(R"(Portrait 1\.0 \(commit ([0-9a-f]{7,}|unknown)\)\n)"
+                                                     R"(Copyright \(c\) 2026 the Portrait authors\n)"
+                                                     R"(License MIT: you are free to change and redistribute it\.\n)"
+                                                     R"(There is NO WARRANTY, to the extent permitted by law\.\n)")))
         << run.out;
     EXPECT_EQ(run.err, "");
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# What `cmake --install` puts in place: the program, which runs from there,
-# the manual page, the README, and a desktop entry whose command and icon
-# are installed too, the icon at every size of the theme at that size.
+# What `cmake --install` puts in place: the program, in games, which runs
+# from there; the manual page, gzipped; the README, the copyright file and
+# the changelog; the AppStream metadata; and a valid desktop entry whose
+# command and icon are installed too, the icon at every size of the theme at
+# that size.
 #
 #   install_test.sh BUILD_DIR
 set -euo pipefail
@@ -13,16 +15,21 @@ usr=$root/usr
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-for file in bin/portrait share/man/man6/portrait.6 share/doc/portrait/README.md \
-  share/applications/portrait.desktop; do
+for file in games/portrait share/man/man6/portrait.6.gz share/doc/portrait/README.md \
+  share/doc/portrait/copyright share/doc/portrait/changelog.gz \
+  share/metainfo/portrait.metainfo.xml share/applications/portrait.desktop; do
   [ -f "$usr/$file" ] || fail "$file is not installed"
 done
-[ -x "$usr/bin/portrait" ] && "$usr/bin/portrait" --help >/dev/null || fail "the installed program does not run"
+[ -x "$usr/games/portrait" ] && "$usr/games/portrait" --help >/dev/null || fail "the installed program does not run"
+gzip -t "$usr/share/man/man6/portrait.6.gz" || fail "the manual page is no gzip file"
 
 entry=$usr/share/applications/portrait.desktop
+# desktop-file-validate fails only on errors; a hint or a warning counts too.
+report=$(desktop-file-validate "$entry" 2>&1) && [ -z "$report" ] ||
+  fail "the installed desktop entry is not valid: $report"
 command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 icon=$(sed -n 's/^Icon=//p' "$entry")
-[ -x "$usr/bin/$command" ] || fail "the desktop entry starts '$command', which is not installed"
+[ "$command" = /usr/games/portrait ] || fail "the desktop entry starts '$command', not /usr/games/portrait"
 for size in 16 22 24 32 48 64 128 256; do
   png=$usr/share/icons/hicolor/${size}x${size}/apps/$icon.png
   if [ ! -f "$png" ]; then
