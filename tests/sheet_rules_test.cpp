@@ -3,6 +3,7 @@
 // without a seam.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -107,6 +108,25 @@ TEST(SheetRules, SceneAndFramesUseOnlyTheirRampEntries) {
             }
         }
     }
+}
+
+TEST(SheetRules, SceneIsPaintedInLightAcrossTheWholeRamp) {
+    // A lower entry is a lighter colour. A picture crushed into the dark end
+    // reads as murky: the window and the background vanish.
+    std::vector<std::uint8_t> entries;
+    for (int y = ScenePainting.top; y < ScenePainting.bottom; ++y) {
+        for (int x = ScenePainting.left; x < ScenePainting.right; ++x) {
+            entries.push_back(Pixel(SheetA, x, y));
+        }
+    }
+    const auto share = [&](auto inBand) {
+        return static_cast<double>(std::count_if(entries.begin(), entries.end(), inBand)) / static_cast<double>(entries.size());
+    };
+    std::nth_element(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(entries.size() / 2), entries.end());
+    EXPECT_LE(int{entries[entries.size() / 2]}, 160) << "median entry";
+    EXPECT_LE(share([](std::uint8_t e) { return e >= 180 && e <= 196; }), 0.35) << "share in the darkest sixteenth";
+    EXPECT_GE(share([](std::uint8_t e) { return e < 120; }), 0.20) << "share lighter than entry 120";
+    EXPECT_GE(share([](std::uint8_t e) { return e <= 80; }), 0.05) << "share among the lights";
 }
 
 TEST(SheetRules, CaptionIsYellowLetteringEdgedInDarkEntries) {
