@@ -25,13 +25,12 @@ void PasteFrame(std::vector<std::uint8_t>& sheet, const std::vector<std::uint8_t
 
 std::vector<std::uint8_t> PaintSceneSheet(const Stage& stage) {
     const Canvas canvas = PaintScene(stage);
-    const std::vector<float> pixels = canvas.Downsample();
+    const PixelPicture picture{canvas.Left(), canvas.Top(), canvas.PixelWidth(), canvas.PixelHeight(), canvas.Downsample()};
+    const std::vector<std::uint8_t> entries = FinishedEntries(picture);
     std::vector<std::uint8_t> sheet(SheetPictureBytes, 0);
-    for (int y = 0; y < canvas.PixelHeight(); ++y) {
-        for (int x = 0; x < canvas.PixelWidth(); ++x) {
-            const int sheetX = canvas.Left() + x, sheetY = canvas.Top() + y;
-            const float luminance = pixels[static_cast<std::size_t>(y * canvas.PixelWidth() + x)];
-            sheet[At(sheetX, sheetY)] = SceneEntry(luminance, sheetX, sheetY);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            sheet[At(picture.left + x, picture.top + y)] = entries[static_cast<std::size_t>(y * picture.width + x)];
         }
     }
     return sheet;
