@@ -60,7 +60,7 @@ float CoatHeight(Vec2 p) {
         height += 1.5f * fold.rise * std::exp(-d * d / (fold.width * fold.width));
     }
     // Small creases that wander across the big folds.
-    return height + 0.5f * std::sin(p.x * 0.45f + 3.0f * Fbm(p * 0.05f, 2, 21u)) * SmoothStep(104, 124, p.y);
+    return height + 0.3f * std::sin(p.x * 0.45f + 3.0f * Fbm(p * 0.05f, 2, 21u)) * SmoothStep(104, 124, p.y);
 }
 
 // The collar stands up round the neck behind the beard: highest at the
