@@ -23,8 +23,7 @@ void PasteFrame(std::vector<std::uint8_t>& sheet, const std::vector<std::uint8_t
 
 }  // namespace
 
-std::vector<std::uint8_t> PaintSceneSheet(const Stage& stage) {
-    const Canvas canvas = PaintScene(stage);
+std::vector<std::uint8_t> PaintSceneSheet(const Canvas& canvas) {
     const PixelPicture picture{canvas.Left(), canvas.Top(), canvas.PixelWidth(), canvas.PixelHeight(), canvas.Downsample()};
     const std::vector<std::uint8_t> entries = FinishedEntries(picture);
     std::vector<std::uint8_t> sheet(SheetPictureBytes, 0);
@@ -37,10 +36,14 @@ std::vector<std::uint8_t> PaintSceneSheet(const Stage& stage) {
 }
 
 PaintedSheets PaintSheets() {
-    PaintedSheets sheets{PaintSceneSheet(ClosedBook), std::vector<std::uint8_t>(SheetPictureBytes, 0)};
-    PasteFrame(sheets.a, PaintSceneSheet(CoverLifting), Frame1Painting.left, Frame1Painting.top);
-    PasteFrame(sheets.a, PaintSceneSheet(BirdRising), Frame2Painting.left, Frame2Painting.top);
-    PasteFrame(sheets.b, PaintSceneSheet(WingsSpread), Frame3Painting.left, Frame3Painting.top);
+    const Canvas scene = PaintScene(ClosedBook);
+    PaintedSheets sheets{PaintSceneSheet(scene), std::vector<std::uint8_t>(SheetPictureBytes, 0), {}};
+    for (const float luminance : scene.SamplesOver(HeadInScene.left, HeadInScene.top, HeadInScene.right, HeadInScene.bottom)) {
+        sheets.head.push_back(EntryOf(luminance));
+    }
+    PasteFrame(sheets.a, PaintSceneSheet(PaintScene(CoverLifting)), Frame1Painting.left, Frame1Painting.top);
+    PasteFrame(sheets.a, PaintSceneSheet(PaintScene(BirdRising)), Frame2Painting.left, Frame2Painting.top);
+    PasteFrame(sheets.b, PaintSceneSheet(PaintScene(WingsSpread)), Frame3Painting.left, Frame3Painting.top);
     // Centred in the lettering's area.
     const int left = (CaptionLettering.left + CaptionLettering.right - TextWidth(CaptionText)) / 2;
     LetterCaption(sheets.a, CaptionText, left, CaptionLettering.top + 2);

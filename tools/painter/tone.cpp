@@ -48,6 +48,10 @@ float ToneOf(float luminance) {
 
 }  // namespace
 
+std::uint8_t EntryOf(float luminance) {
+    return static_cast<std::uint8_t>(std::lround(LightestSceneEntry + ToneOf(luminance) * ToneStep));
+}
+
 std::vector<std::uint8_t> FinishedEntries(const PixelPicture& picture) {
     const int w = picture.width, h = picture.height;
     Grid light(w, h, 0);

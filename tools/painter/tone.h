@@ -17,6 +17,9 @@ struct PixelPicture {
     std::vector<float> luminance;
 };
 
+// The nearest entry to a luminance, without finishing.
+std::uint8_t EntryOf(float luminance);
+
 // The picture's sheet entries, row after row: a dark edge on the dark side
 // where a lit form meets a much darker one, tones in steps a few entries
 // apart, lone pixels merged into their neighbours, and a regular dither
