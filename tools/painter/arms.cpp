@@ -74,7 +74,7 @@ Hand MakeHand(Vec2 wrist, Vec2 knuckles, float side, std::initializer_list<Digit
     // The thumb lies over the others, from its root by the wrist up and
     // over the cover's edge.
     const std::vector<Vec2> joints(thumb);
-    const float radii[] = {2.2f, 1.75f, 1.5f, 1.25f};
+    const float radii[] = {2.5f, 1.85f, 1.55f, 1.3f};
     for (std::size_t i = 0; i + 1 < joints.size(); ++i) {
         hand.bones.push_back({joints[i], joints[i + 1], radii[i], radii[i + 1], i + 2 == joints.size(), digit + 1});
     }
@@ -89,7 +89,7 @@ const Hand& NearHand() {
                                        {{51.8f, 161.3f}, 3.4f, 0.85f, 0.5f, 1.15f},
                                        {{51.2f, 164.0f}, 3.2f, 0.95f, 0.5f, 1.1f},
                                        {{50.2f, 166.5f}, 2.6f, 1.05f, 0.55f, 0.95f}},
-                                      {{45.5f, 160.5f}, {50, 157.6f}, {55.2f, 156.2f}, {60.2f, 157.4f}}),
+                                      {{45.5f, 160.5f}, {50, 157.6f}, {54.6f, 156.4f}, {58.8f, 157.4f}}),
                                       {53.5f, 160});
     return hand;
 }
@@ -100,7 +100,7 @@ const Hand& FarHand() {
                                        {{107.6f, 161.1f}, 3.4f, Pi - 0.82f, 0.45f, 1.15f},
                                        {{108.0f, 163.8f}, 3.2f, Pi - 0.95f, 0.5f, 1.1f},
                                        {{108.8f, 166.3f}, 2.6f, Pi - 1.08f, 0.55f, 0.95f}},
-                                      {{113.5f, 160.2f}, {109.2f, 157.2f}, {103.6f, 155.6f}, {98.8f, 156.8f}}),
+                                      {{113.5f, 160.2f}, {109.2f, 157.2f}, {104.4f, 155.8f}, {100.4f, 156.8f}}),
                                       {106.5f, 160});
     return hand;
 }

@@ -44,7 +44,7 @@ float WindowGlow(Vec2 p) {
 
 void PaintBackdrop(Canvas& canvas) {
     canvas.ForEach([](Vec2 p, float& value) {
-        float wall = 0.12f + 0.52f * WindowGlow(p);
+        float wall = 0.12f + 0.58f * WindowGlow(p);
         // The sitter stands in the light; his shadow falls on the wall behind
         // him to the right.
         wall *= 1 - 0.45f * std::exp(-Dot(p - Vec2{132, 84}, p - Vec2{132, 84}) / (2 * 36 * 36));

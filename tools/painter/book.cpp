@@ -22,7 +22,7 @@ constexpr float ClosedHeight = 9;
 constexpr float PageWidth = 27;
 constexpr float OpenBlockTop = 4.5f;
 
-constexpr Material Leather{0.6f, 0.25f, 0.05f, 0.06f};
+constexpr Material Leather{0.7f, 0.25f, 0.05f, 0.06f};
 constexpr Material Paper{1.02f, 0.4f, 0, 0};
 // The cut edges of the leaves, packed tight, take the light round the room.
 constexpr Material PageEdgePaper{1.1f, 0.62f, 0, 0};

@@ -35,9 +35,9 @@ struct Fold {
 // The cloth hangs from the shoulders and drags toward the elbows resting
 // on the ledge; the chest falls in long folds either side of the facings.
 constexpr Fold Folds[] = {
-    {{42, 104}, {22, 146}, 4.0f, 2.6f},   {{53, 107}, {36, 148}, 3.0f, -2.2f},
+    {{42, 104}, {22, 146}, 4.0f, 2.6f},   {{53, 107}, {36, 148}, 3.0f, -1.1f},
     {{64, 103}, {58, 150}, 3.5f, 2.4f},   {{55, 118}, {48, 150}, 2.5f, -1.6f},
-    {{30, 128}, {54, 122}, 2.5f, -1.5f},  {{124, 103}, {130, 150}, 3.5f, 2.2f},
+    {{30, 128}, {54, 122}, 2.5f, -0.8f},  {{124, 103}, {130, 150}, 3.5f, 2.2f},
     {{138, 105}, {154, 148}, 3.0f, -2.4f}, {{150, 106}, {168, 144}, 3.5f, 2.4f},
     {{160, 130}, {140, 124}, 2.5f, -1.4f}, {{86, 106}, {84, 150}, 3.0f, -1.2f},
     {{104, 106}, {106, 150}, 3.0f, -1.2f},
@@ -47,7 +47,7 @@ constexpr Fold Folds[] = {
     {{25, 146}, {13, 147}, 1.5f, -1.6f},  {{163, 137}, {174, 131}, 1.6f, -1.8f},
     {{162, 141}, {176, 139}, 1.6f, 1.6f}, {{162, 145}, {175, 147}, 1.5f, -1.6f},
     // Hanging folds down the upper arms.
-    {{38, 118}, {28, 140}, 2.2f, 1.8f},   {{148, 117}, {160, 140}, 2.2f, 1.8f},
+    {{38, 118}, {28, 140}, 2.2f, 0.9f},   {{148, 117}, {160, 140}, 2.2f, 0.9f},
 };
 
 float CoatHeight(Vec2 p) {
@@ -114,7 +114,7 @@ void PaintCoat(Canvas& canvas) {
         const float coat = SdCoat(p);
         if (coat < 1.5f) {
             const Vec3 normal = HeightNormal(p, CoatHeight, 0.5f);
-            float shade = Shade(normal, {0.64f, 0.1f, 0.2f});
+            float shade = Shade(normal, {0.62f, 0.22f, 0.2f});
             // The light thins out away from the window, across the sitter.
             shade *= Mix(1.1f, 0.45f, SmoothStep(25, 165, p.x)) * Mix(1.0f, 0.75f, SmoothStep(118, 150, p.y));
             shade += 0.02f * StrokeNoise(p, {0.15f, 0.99f}, 10, 1.4f, 23u);

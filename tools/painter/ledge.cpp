@@ -19,7 +19,7 @@ void PaintLedge(Canvas& canvas) {
     const float backEdge = ToPicture({0, BackDepth, 0}).y;
     const float frontEdge = ToPicture({0, FrontDepth, 0}).y;
     canvas.ForEach({1, backEdge - 1, 193, 191}, [&](Vec2 p, float& value) {
-        const Material stone{0.66f, 0.3f, 0, 0.03f};
+        const Material stone{0.74f, 0.3f, 0, 0.03f};
         float shade;
         if (p.y < frontEdge) {
             shade = Shade(ToView({0, 0, 1}), stone);
