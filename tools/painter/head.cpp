@@ -71,8 +71,8 @@ float SdSkin(Vec3 q) {
         d = std::min(d, SdLids(q, eye));
     }
     // The nose: a bony bridge running down to a fleshy tip and its wings.
-    const float bridge = SdCapsule(q, {0, -4, 17.0f}, {0, 8.2f, 22.0f}, 1.7f, 2.4f);
-    const float tip = SdEllipsoid(q, {0, 8.4f, 21.3f}, {2.7f, 2.3f, 2.6f});
+    const float bridge = SdCapsule(q, {0, -4, 16.6f}, {0, 8.2f, 22.0f}, 1.1f, 2.5f);
+    const float tip = SdEllipsoid(q, {0, 8.6f, 21.3f}, {3.0f, 2.5f, 2.7f});
     const float wings = std::min(SdEllipsoid(q, {-2.3f, 9.2f, 19.2f}, {1.7f, 1.5f, 1.8f}),
                                  SdEllipsoid(q, {2.3f, 9.2f, 19.2f}, {1.7f, 1.5f, 1.8f}));
     d = SmoothUnion(d, SmoothUnion(SmoothUnion(bridge, tip, 1.6f), wings, 1.2f), 2.4f);
@@ -192,7 +192,8 @@ float ShadeHead(Vec3 p, Surface surface) {
     albedo -= 0.06f * std::exp(-Dot(Vec2{q.x, q.y} - Vec2{-9, 5}, Vec2{q.x, q.y} - Vec2{-9, 5}) / 12);
     // The key light strikes few planes square on; an albedo above 1 keeps
     // those turned half toward it among the lights.
-    const float value = Shade(normal, {1.1f * albedo, 0.28f, 0.10f, 0.06f}, lit);
+    // Moist skin on the nose's tip and the brow takes a small highlight.
+    const float value = Shade(normal, {1.1f * albedo, 0.3f, 0.10f, 0.14f}, lit);
     return value * Mix(0.55f, 1.0f, open);
 }
 
