@@ -137,7 +137,8 @@ float ShadeBone(const Hand& hand, const Bone& bone, Vec2 p, float distance) {
     const float h = Clamp01(Dot(p - bone.a, along) / length);
     const Vec2 centre = bone.a + axis * h;
     const float radius = Mix(bone.ra, bone.rb, h);
-    const Vec2 out = (p - centre) * (1 / radius);
+    // The back of the hand is broad and flat, the digits round.
+    const Vec2 out = (p - centre) * (1 / radius) * (bone.digit == 0 ? 0.7f : 1.0f);
     const float across = std::min(1.0f, Length(out));
     const Vec3 normal = Normalize({out.x, out.y, std::sqrt(std::max(0.02f, 1 - across * across))});
     float value = Shade(normal, {1.12f, 0.2f, 0.25f, 0.08f});
@@ -160,7 +161,7 @@ float ShadeBone(const Hand& hand, const Bone& bone, Vec2 p, float distance) {
         }
     }
     if (distance > -0.6f && behind < distance - 0.05f) {
-        value *= Mix(0.7f, 1.0f, SmoothStep(-0.6f, 0, -distance));
+        value *= Mix(0.62f, 1.0f, SmoothStep(-0.6f, 0, -distance));
     }
     return value + 0.02f * Fbm(p * 1.4f, 2, 81u);
 }
