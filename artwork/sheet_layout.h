@@ -29,3 +29,7 @@ inline constexpr Region Frame1Painting{194, 1, 306, 74};
 inline constexpr Region Frame2Painting{194, 75, 306, 148};
 inline constexpr Region Frame3Painting{1, 1, 113, 74};
 inline constexpr Region CaptionLettering{196, 150, 290, 168};
+
+// The sitter's head, cap to beard, in sheet A: what the desktop icons show.
+// 84 x 70 pixels, which a VGA monitor showed square (each pixel 5:6).
+inline constexpr Region HeadInScene{50, 10, 134, 80};

@@ -3,7 +3,9 @@
 // without a seam.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,31 @@ TEST(SheetRules, SceneAndFramesUseOnlyTheirRampEntries) {
             }
         }
     }
+}
+
+TEST(SheetRules, SceneIsPaintedInLightAcrossTheWholeRamp) {
+    // A lower entry is a lighter colour. A picture crushed into the dark end
+    // reads as murky: the window and the background vanish.
+    std::vector<std::uint8_t> entries;
+    for (int y = ScenePainting.top; y < ScenePainting.bottom; ++y) {
+        for (int x = ScenePainting.left; x < ScenePainting.right; ++x) {
+            entries.push_back(Pixel(SheetA, x, y));
+        }
+    }
+    const auto share = [&](auto inBand) {
+        return static_cast<double>(std::count_if(entries.begin(), entries.end(), inBand)) / static_cast<double>(entries.size());
+    };
+    const double darkest = share([](std::uint8_t e) { return e >= 180 && e <= 196; });
+    const double lighter = share([](std::uint8_t e) { return e < 120; });
+    const double lights = share([](std::uint8_t e) { return e <= 80; });
+    std::nth_element(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(entries.size() / 2), entries.end());
+    const int median = entries[entries.size() / 2];
+    std::printf("scene: median entry %d, %.1f %% in 180-196, %.1f %% lighter than 120, %.1f %% in 36-80\n", median,
+                100 * darkest, 100 * lighter, 100 * lights);
+    EXPECT_LE(median, 160) << "median entry";
+    EXPECT_LE(darkest, 0.35) << "share in the darkest sixteenth";
+    EXPECT_GE(lighter, 0.20) << "share lighter than entry 120";
+    EXPECT_GE(lights, 0.05) << "share among the lights";
 }
 
 TEST(SheetRules, CaptionIsYellowLetteringEdgedInDarkEntries) {

@@ -1,10 +1,12 @@
-// Build step: the desktop icon, the portrait's head cut from the scene sheet
-// and resampled to a square of SIZE pixels.
+// Build step: the desktop icon of SIZE x SIZE pixels, the portrait's head.
 //
-//   make_icon SHEET.png SIZE OUTPUT.png
+//   make_icon SHEET.png HEAD_LARGE.png SIZE OUTPUT.png
 //
-// The crop is 84 x 70 sheet pixels: a VGA monitor showed each pixel 5:6,
-// so the head looks square on the icon as it did on the screen.
+// Up to 32 pixels it is drawn for its size. Larger, it is the head resampled
+// from the scene sheet, or, above the sheet's own 84 x 70 pixels, from the
+// head the painter left at four times that resolution, so a large icon is
+// painted at its size rather than enlarged. Either way the head looks
+// square, as on a VGA monitor, which showed each pixel 5:6.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -13,11 +15,11 @@
 #include <vector>
 
 #include "artwork/region.h"
+#include "artwork/sheet_layout.h"
 #include "platform/image/png_image.h"
+#include "tools/drawn_icon.h"
 
 namespace {
-
-constexpr Region HeadRegion{50, 10, 134, 80};
 
 // How much of source pixel `source` (its span [source, source + 1)) lies
 // under the span [start, end) that one icon pixel covers, in source pixels.
@@ -57,30 +59,61 @@ std::vector<std::uint8_t> Resample(const IndexedImage& sheet, Region crop, int s
     return rgb;
 }
 
+// Reads an indexed PNG that must hold `crop`.
+std::string ReadCovering(const char* path, Region crop, IndexedImage& image) {
+    if (std::string problem = ReadIndexedPng(path, image); !problem.empty()) {
+        return problem;
+    }
+    if (image.width < crop.right || image.height < crop.bottom) {
+        return std::string(path) + " is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+               ", too small for the head at (" + std::to_string(crop.left) + ", " + std::to_string(crop.top) +
+               ")-(" + std::to_string(crop.right) + ", " + std::to_string(crop.bottom) + ")";
+    }
+    return "";
+}
+
+std::string MakeIcon(const char* sheetPath, const char* headPath, int size, std::vector<std::uint8_t>& rgb) {
+    IndexedImage sheet;
+    if (std::string problem = ReadCovering(sheetPath, HeadInScene, sheet); !problem.empty()) {
+        return problem;
+    }
+    if (size <= LargestDrawnIcon) {
+        rgb = DrawnIcon(size, sheet.palette);
+        return "";
+    }
+    const int sheetWidth = HeadInScene.right - HeadInScene.left;
+    if (size <= sheetWidth) {
+        rgb = Resample(sheet, HeadInScene, size);
+        return "";
+    }
+    // The large head covers the same crop, four samples a sheet pixel each way.
+    const Region whole{0, 0, static_cast<std::int16_t>(sheetWidth * 4),
+                       static_cast<std::int16_t>((HeadInScene.bottom - HeadInScene.top) * 4)};
+    IndexedImage head;
+    if (std::string problem = ReadCovering(headPath, whole, head); !problem.empty()) {
+        return problem;
+    }
+    rgb = Resample(head, whole, size);
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int size = 0;
-    const std::string_view sizeText = argc == 4 ? argv[2] : "";
+    const std::string_view sizeText = argc == 5 ? argv[3] : "";
     const auto [end, error] = std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);
-    if (argc != 4 || error != std::errc() || end != sizeText.data() + sizeText.size() || size < 1 ||
+    if (argc != 5 || error != std::errc() || end != sizeText.data() + sizeText.size() || size < 1 ||
         size > 1024) {
-        std::fprintf(stderr, "usage: make_icon SHEET.png SIZE OUTPUT.png (SIZE 1-1024)\n");
+        std::fprintf(stderr, "usage: make_icon SHEET.png HEAD_LARGE.png SIZE OUTPUT.png (SIZE 1-1024)\n");
         return 2;
     }
-    IndexedImage sheet;
-    if (std::string problem = ReadIndexedPng(argv[1], sheet); !problem.empty()) {
+    std::vector<std::uint8_t> rgb;
+    if (std::string problem = MakeIcon(argv[1], argv[2], size, rgb); !problem.empty()) {
         std::fprintf(stderr, "make_icon: %s\n", problem.c_str());
         return 1;
     }
-    if (sheet.width < HeadRegion.right || sheet.height < HeadRegion.bottom) {
-        std::fprintf(stderr, "make_icon: %s is %d x %d, too small for the head at (%d, %d)-(%d, %d)\n",
-                     argv[1], sheet.width, sheet.height, HeadRegion.left, HeadRegion.top, HeadRegion.right,
-                     HeadRegion.bottom);
-        return 1;
-    }
-    if (std::string problem = WriteRgbPng(argv[3], size, size, Resample(sheet, HeadRegion, size));
-        !problem.empty()) {
+    if (std::string problem = WriteRgbPng(argv[4], size, size, rgb); !problem.empty()) {
         std::fprintf(stderr, "make_icon: %s\n", problem.c_str());
         return 1;
     }

@@ -1,7 +1,9 @@
-// The sleeves and the two hands resting on the ledge either side of the
-// book, palms down, fingers relaxed toward it.
+// The forearms and the two hands holding the book by its sides: each thumb
+// comes over the cover's edge onto the top, and the fingers curl round the
+// side below it, their knuckles in a row.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tools/painter/light.h"
 #include "tools/painter/noise.h"
@@ -12,132 +14,164 @@ namespace painter {
 
 namespace {
 
-struct Hand {
-    Vec2 wrist;
-    float angle;   // direction the fingers point, radians from the x axis
-    float mirror;  // +1: thumb on the upper side when pointing right
+// One bone of a finger or thumb, or the back of the hand: a tapering
+// cylinder from a to b, seen from above.
+struct Bone {
+    Vec2 a, b;
+    float ra, rb;
+    bool nail;  // the last bone of a digit, its nail turned up to the light
+    int digit;  // 0 the back of the hand, then each finger and the thumb
 };
 
-// The sitter's right hand (viewer's left) and left hand.
-constexpr Hand NearHand{{35, 161}, 0.42f, 1};
-constexpr Hand FarHand{{127, 160}, Pi - 0.40f, -1};
+struct Hand {
+    std::vector<Bone> bones;  // back to front
+};
+
+// The hands are laid out small, about where the thumb comes over the
+// cover's edge, then enlarged about that point to their size beside the book.
+constexpr float HandScale = 1.55f;
+
+Hand Enlarged(Hand hand, Vec2 anchor) {
+    for (Bone& bone : hand.bones) {
+        bone = {anchor + (bone.a - anchor) * HandScale, anchor + (bone.b - anchor) * HandScale, bone.ra * HandScale,
+                bone.rb * HandScale, bone.nail, bone.digit};
+    }
+    return hand;
+}
+
+// The four fingers from the knuckles: each bends down at its middle joint
+// and curls in toward the book at its last. Lengths and angles differ, as
+// real fingers' do.
+struct Digit {
+    Vec2 knuckle;
+    float length;  // of the first bone; the others are shorter
+    float angle;   // of the first bone, radians from the x axis
+    float curl;    // how far each further bone turns in toward the book
+    float radius;
+};
+
+// side: +1 for the hand on the viewer's left (fingers curl to the right),
+// -1 for the one on the right.
+Hand MakeHand(Vec2 wrist, Vec2 knuckles, float side, std::initializer_list<Digit> fingers, std::initializer_list<Vec2> thumb) {
+    Hand hand;
+    // The back of the hand, from the wrist to the knuckles.
+    hand.bones.push_back({wrist, knuckles, 3.4f, 4.4f, false, 0});
+    int digit = 0;
+    for (const Digit& finger : fingers) {
+        ++digit;
+        const Vec2 knuckle = finger.knuckle;
+        float angle = finger.angle;
+        const Vec2 middle = knuckle + Rotate({finger.length, 0}, angle);
+        angle -= side * finger.curl;
+        const Vec2 last = middle + Rotate({finger.length * 0.72f, 0}, angle);
+        angle -= side * finger.curl;
+        const Vec2 tip = last + Rotate({finger.length * 0.5f, 0}, angle);
+        hand.bones.push_back({knuckles + (knuckle - knuckles) * 0.6f, knuckle, finger.radius * 1.1f, finger.radius * 1.12f, false, digit});
+        hand.bones.push_back({knuckle, middle, finger.radius * 1.1f, finger.radius, false, digit});
+        hand.bones.push_back({middle, last, finger.radius, finger.radius * 0.92f, false, digit});
+        hand.bones.push_back({last, tip, finger.radius * 0.92f, finger.radius * 0.8f, true, digit});
+    }
+    // The thumb lies over the others, from its root by the wrist up and
+    // over the cover's edge.
+    const std::vector<Vec2> joints(thumb);
+    const float radii[] = {2.5f, 1.85f, 1.55f, 1.3f};
+    for (std::size_t i = 0; i + 1 < joints.size(); ++i) {
+        hand.bones.push_back({joints[i], joints[i + 1], radii[i], radii[i + 1], i + 2 == joints.size(), digit + 1});
+    }
+    return hand;
+}
+
+// The sitter's right hand, on the viewer's left, takes the window's light on
+// its back; his left hand on the far side of the book turns from it.
+const Hand& NearHand() {
+    static const Hand hand = Enlarged(MakeHand({41, 163.5f}, {48.5f, 163}, 1,
+                                      {{{51.6f, 158.6f}, 3.1f, 0.75f, 0.45f, 1.1f},
+                                       {{51.8f, 161.3f}, 3.4f, 0.85f, 0.5f, 1.15f},
+                                       {{51.2f, 164.0f}, 3.2f, 0.95f, 0.5f, 1.1f},
+                                       {{50.2f, 166.5f}, 2.6f, 1.05f, 0.55f, 0.95f}},
+                                      {{45.5f, 160.5f}, {50, 157.6f}, {54.6f, 156.4f}, {58.8f, 157.4f}}),
+                                      {53.5f, 160});
+    return hand;
+}
+
+const Hand& FarHand() {
+    static const Hand hand = Enlarged(MakeHand({118, 163.5f}, {110, 162.5f}, -1,
+                                      {{{107.8f, 158.4f}, 3.0f, Pi - 0.72f, 0.5f, 1.1f},
+                                       {{107.6f, 161.1f}, 3.4f, Pi - 0.82f, 0.45f, 1.15f},
+                                       {{108.0f, 163.8f}, 3.2f, Pi - 0.95f, 0.5f, 1.1f},
+                                       {{108.8f, 166.3f}, 2.6f, Pi - 1.08f, 0.55f, 0.95f}},
+                                      {{113.5f, 160.2f}, {109.2f, 157.2f}, {104.4f, 155.8f}, {100.4f, 156.8f}}),
+                                      {106.5f, 160});
+    return hand;
+}
+
+float SdBone(const Bone& bone, Vec2 p) { return SdCapsule(p, bone.a, bone.b, bone.ra, bone.rb); }
+
+float SdHand(const Hand& hand, Vec2 p) {
+    float d = 1e9f;
+    for (const Bone& bone : hand.bones) {
+        d = std::min(d, SdBone(bone, p));
+    }
+    return d;
+}
+
+// The front-most bone at p, if any.
+const Bone* BoneAt(const Hand& hand, Vec2 p, float& distance) {
+    const Bone* shown = nullptr;
+    for (const Bone& bone : hand.bones) {
+        const float d = SdBone(bone, p);
+        if (d < 0) {
+            shown = &bone;
+            distance = d;
+        }
+    }
+    return shown;
+}
+
+// A bone shaded as a cylinder lit by the window, with the old skin's
+// bony lights at its ends and a nail on the last bone of each digit.
+float ShadeBone(const Hand& hand, const Bone& bone, Vec2 p, float distance) {
+    const Vec2 axis = bone.b - bone.a;
+    const float length = Length(axis);
+    const Vec2 along = axis * (1 / length);
+    const float h = Clamp01(Dot(p - bone.a, along) / length);
+    const Vec2 centre = bone.a + axis * h;
+    const float radius = Mix(bone.ra, bone.rb, h);
+    // The back of the hand is broad and flat, the digits round.
+    const Vec2 out = (p - centre) * (1 / radius) * (bone.digit == 0 ? 0.7f : 1.0f);
+    const float across = std::min(1.0f, Length(out));
+    const Vec3 normal = Normalize({out.x, out.y, std::sqrt(std::max(0.02f, 1 - across * across))});
+    float value = Shade(normal, {1.12f, 0.2f, 0.25f, 0.08f});
+    // The knuckle at each end of a bone stands out and catches the light.
+    const float joint = std::min(Length(p - bone.a), Length(p - bone.b));
+    value += 0.12f * std::exp(-joint * joint / 0.6f) * Clamp01(Dot(normal, KeyLight) * 1.5f);
+    if (bone.nail) {
+        // A nail: a smooth pale oval on the digit's end, rimmed by the skin.
+        const Vec2 nailCentre = bone.b - along * (bone.rb * 0.9f);
+        const float nail = SdEllipse(Rotate(p - nailCentre, -std::atan2(along.y, along.x)), {0, 0}, {bone.rb * 1.1f, bone.rb * 0.72f});
+        value = Mix(value, value * 1.12f + 0.1f, Coverage(nail, 0.25f));
+        value *= 1 - 0.25f * std::exp(-nail * nail / 0.08f);
+    }
+    // Where this bone's outline lies over another part of the hand, a dark
+    // crease parts them.
+    float behind = 1e9f;
+    for (const Bone& other : hand.bones) {
+        if (other.digit != bone.digit) {
+            behind = std::min(behind, SdBone(other, p));
+        }
+    }
+    if (distance > -0.6f && behind < distance - 0.05f) {
+        value *= Mix(0.62f, 1.0f, SmoothStep(-0.6f, 0, -distance));
+    }
+    return value + 0.02f * Fbm(p * 1.4f, 2, 81u);
+}
 
 struct Sleeve {
     Vec2 elbow, wrist;
     float elbowRadius, wristRadius;
 };
-constexpr Sleeve NearSleeve{{16, 151}, {33, 161.5f}, 9.5f, 6.4f};
-constexpr Sleeve FarSleeve{{170, 150}, {129, 160.5f}, 9, 6.4f};
-
-// Seen from above the ledge, the hand's width across is foreshortened.
-constexpr float AcrossScale = 0.8f;
-// Hand model units are a little smaller than pixels.
-constexpr float HandScale = 1.25f;
-
-Vec2 ToHand(const Hand& hand, Vec2 p) {
-    const Vec2 local = Rotate(p - hand.wrist, -hand.angle) * (1 / HandScale);
-    return {local.x, local.y * hand.mirror / AcrossScale};
-}
-
-struct Finger {
-    float across;  // where it leaves the knuckles; negative toward the thumb
-    float length;
-    float radius;
-    float curl;  // radians the outer joints bend down toward the ledge
-};
-// Spaced a little wider than they are thick, so a dark line of shadow
-// parts each from the next even at one pixel across.
-constexpr Finger Fingers[] = {
-    {-3.9f, 9.2f, 1.4f, 0.22f}, {-1.3f, 10.2f, 1.45f, 0.28f}, {1.3f, 9.6f, 1.4f, 0.34f}, {3.8f, 7.8f, 1.25f, 0.42f}};
-
-Vec2 Knuckle(const Finger& finger) { return {12.0f - 0.3f * std::abs(finger.across), finger.across}; }
-
-float SdFinger(Vec2 q, const Finger& finger) {
-    const Vec2 knuckle = Knuckle(finger) + Vec2{0.5f, 0};
-    // The fingers fan out a little from the knuckles.
-    const float fan = 0.035f * finger.across;
-    const Vec2 middle = knuckle + Rotate({finger.length * 0.5f, 0}, fan);
-    const Vec2 tip = middle + Rotate({finger.length * 0.45f, 0}, fan + finger.curl);
-    return std::min(SdCapsule(q, knuckle - Vec2{2.5f, 0}, middle, finger.radius, finger.radius * 0.9f),
-                    SdCapsule(q, middle, tip, finger.radius * 0.9f, finger.radius * 0.75f));
-}
-
-// The thumb lies along the side toward the book's far edge, parted from the
-// fingers by the web of skin at its root.
-float SdThumb(Vec2 q) { return SdCapsule(q, {3.0f, -4.6f}, {12.0f, -7.6f}, 2.0f, 1.4f); }
-
-// The back of the hand: a flat plane falling steeply at its sides.
-float SdBackOfHand(Vec2 q) { return SdEllipse(q, {6.3f, 0}, {7.4f, 5.2f}); }
-
-// Heights of the hand's parts over the ledge: each finger a rounded rise
-// of its own.
-float HandHeight(Vec2 q) {
-    const float back = SdBackOfHand(q);
-    float height = Dome(back, 3.5f, 5.0f);
-    // Tendons run from the wrist to each knuckle under thin old skin.
-    for (const Finger& finger : Fingers) {
-        const float tendon = SdCapsule(q, {1.5f, 0.3f * finger.across}, Knuckle(finger), 0, 0);
-        height += 0.35f * std::exp(-tendon * tendon / 0.35f) * SmoothStep(0, 1.5f, -back);
-    }
-    // The fingers carry the back's plane forward, then fall toward the
-    // ledge at their tips; their sides drop steeply into shadow.
-    const float fall = Mix(3.4f, 0.6f, SmoothStep(12, 23, q.x));
-    for (const Finger& finger : Fingers) {
-        const float d = SdFinger(q, finger);
-        height = std::max(height, Dome(d, finger.radius, 1.6f) + fall * Coverage(d + 0.3f, 0.45f));
-    }
-    // A knuckle stands up at the root of each finger.
-    for (const Finger& finger : Fingers) {
-        const Vec2 knuckle = Knuckle(finger);
-        height += 0.9f * std::exp(-Dot(q - knuckle, q - knuckle) / 1.4f);
-    }
-    return std::max(height, Dome(SdThumb(q), 1.8f, 2.8f));
-}
-
-// How deep a point lies in the crease between two neighbouring fingers, or
-// between the thumb and the hand: 1 where both are equally close.
-float FingerCrease(Vec2 q) {
-    float nearest = 1e9f, next = 1e9f;
-    const auto consider = [&](float d) {
-        if (d < nearest) {
-            next = nearest;
-            nearest = d;
-        } else if (d < next) {
-            next = d;
-        }
-    };
-    for (const Finger& finger : Fingers) {
-        consider(SdFinger(q, finger));
-    }
-    // Beyond its root the thumb stands apart from the back of the hand.
-    consider(SdThumb(q) + 1.5f * SmoothStep(9, 6, q.x));
-    const float between = next - nearest;
-    return std::exp(-between * between / 0.25f) * SmoothStep(1.0f, -0.3f, next) * SmoothStep(8, 11, q.x);
-}
-
-float HandCoverage(const Hand& hand, Vec2 p) {
-    // Soften the outline by how little the hand rises there.
-    return SmoothStep(0.0f, 0.7f, HandHeight(ToHand(hand, p)));
-}
-
-float ShadeHand(const Hand& hand, Vec2 p) {
-    const Vec2 q = ToHand(hand, p);
-    const Vec3 local = HeightNormal(q, HandHeight, 0.25f);
-    // Back from the hand's frame to the picture's.
-    const Vec2 turned = Rotate({local.x, local.y * hand.mirror}, hand.angle);
-    const Vec3 normal = Normalize({turned.x, turned.y, local.z});
-    float value = Shade(normal, {1.1f, 0.15f, 0.06f, 0.1f});
-    // Each knuckle catches a small light where its bone shows through.
-    const float lit = Clamp01(Dot(normal, KeyLight) * 1.4f);
-    for (const Finger& finger : Fingers) {
-        const Vec2 knuckle = Knuckle(finger) - Vec2{0.3f, 0.4f};
-        value += 0.16f * lit * std::exp(-Dot(q - knuckle, q - knuckle) / 0.5f);
-    }
-    value *= 1 - 0.5f * FingerCrease(q);
-    // The fingers curl down to the ledge, their ends turning from the light.
-    value *= Mix(1.0f, 0.86f, SmoothStep(16, 23, q.x));
-    return value + 0.02f * Fbm(p * 1.4f, 2, 81u);
-}
+constexpr Sleeve NearSleeve{{16, 151}, {35, 165.5f}, 9.5f, 7};
+constexpr Sleeve FarSleeve{{170, 150}, {125, 165.5f}, 9, 7};
 
 float SdSleeve(const Sleeve& sleeve, Vec2 p) {
     return SdCapsule(p, sleeve.elbow, sleeve.wrist, sleeve.elbowRadius, sleeve.wristRadius);
@@ -153,39 +187,47 @@ float SleeveHeight(const Sleeve& sleeve, Vec2 p) {
 
 float ShadeSleeve(const Sleeve& sleeve, Vec2 p) {
     const Vec3 normal = HeightNormal(p, [&](Vec2 q) { return SleeveHeight(sleeve, q); }, 0.5f);
-    float value = Shade(normal, {0.2f, 0.22f, 0.1f});
+    float value = Shade(normal, {0.5f, 0.2f, 0.15f}) * Mix(1.05f, 0.6f, SmoothStep(30, 170, p.x));
     // A linen cuff shows at the wrist.
     const Vec2 along = (sleeve.wrist - sleeve.elbow) * (1 / Length(sleeve.wrist - sleeve.elbow));
     const float fromWrist = Dot(sleeve.wrist - p, along);
     const float cuff = SmoothStep(3.2f, 2.6f, fromWrist) * SmoothStep(-0.5f, 0.2f, fromWrist);
-    value = Mix(value, Shade(normal, {0.75f, 0.3f}) * (0.85f + 0.15f * std::sin(Dot(p, {-along.y, along.x}) * 3)), cuff);
-    return value + 0.02f * StrokeNoise(p, along, 7, 1.2f, 82u);
+    value = Mix(value, Shade(normal, {0.9f, 0.35f}) * (0.85f + 0.15f * std::sin(Dot(p, {-along.y, along.x}) * 3)), cuff);
+    return value + 0.025f * StrokeNoise(p, along, 7, 1.2f, 82u);
 }
+
+// Where the window's light, from the upper left, throws a shape's shadow.
+constexpr Vec2 ShadowOffset{1.6f, 1.1f};
 
 }  // namespace
 
 void PaintArms(Canvas& canvas) {
     canvas.ForEach({1, 128, 193, 191}, [](Vec2 p, float& value) {
-        // Shadows of hands and sleeves fall to the right on what lies below.
-        const Vec2 shadowed = p - Vec2{2.0f, -0.4f};
-        const float shadow = std::max(std::max(HandCoverage(NearHand, shadowed), HandCoverage(FarHand, shadowed)),
+        // Shadows of hands and sleeves fall to the lower right on what lies below.
+        const Vec2 shadowed = p - ShadowOffset;
+        const float shadow = std::max(Coverage(std::min(SdHand(NearHand(), shadowed), SdHand(FarHand(), shadowed)), 0.7f),
                                       Coverage(std::min(SdSleeve(NearSleeve, shadowed), SdSleeve(FarSleeve, shadowed)), 1.5f));
-        value *= 1 - 0.6f * shadow;
+        value *= 1 - 0.55f * shadow;
         for (const Sleeve* sleeve : {&NearSleeve, &FarSleeve}) {
             const float d = SdSleeve(*sleeve, p);
             if (d < 1) {
                 float sleeveValue = ShadeSleeve(*sleeve, p);
-                if (sleeve == &FarSleeve) {
-                    // Light from the wall behind edges the far sleeve.
-                    sleeveValue += 0.12f * BackRim(d, OutwardNormal(p, [](Vec2 q) { return SdSleeve(FarSleeve, q); }));
+                if (sleeve == &NearSleeve) {
+                    // The window behind him edges the near sleeve.
+                    sleeveValue += 0.2f * BackRim(d, OutwardNormal(p, [](Vec2 q) { return SdSleeve(NearSleeve, q); }));
                 }
                 Lay(value, sleeveValue, Coverage(d, 0.7f));
             }
         }
-        for (const Hand* hand : {&NearHand, &FarHand}) {
-            const float cover = HandCoverage(*hand, p);
-            if (cover > 0) {
-                Lay(value, ShadeHand(*hand, p), cover);
+        for (const Hand* hand : {&NearHand(), &FarHand()}) {
+            if (SdHand(*hand, p) > 0.5f) {
+                continue;
+            }
+            // A dark line where the hand meets what lies around it.
+            value *= 1 - 0.3f * Coverage(SdHand(*hand, p) - 0.25f, 0.3f);
+            float distance = 0;
+            if (const Bone* bone = BoneAt(*hand, p, distance)) {
+                Lay(value, ShadeBone(*hand, *bone, p, distance), Coverage(distance, 0.2f));
             }
         }
     });

@@ -1,4 +1,6 @@
-// The dark wall behind the sitter, with a faint arched window on the lit side.
+// The wall behind the sitter and the arched window in it, on the viewer's
+// left: the one light of the picture. The wall is lit near the window and
+// falls off toward the far corner.
 #include <cmath>
 
 #include "tools/painter/noise.h"
@@ -20,44 +22,54 @@ float SdWindow(Vec2 p) {
     return std::min(arch, shaft);
 }
 
-// The glazing bars: one upright and two crossbars, a pixel wide.
+// The leading of the panes: one upright and two crossbars, with thinner
+// cames in a diamond lattice between them.
 float SdGlazingBars(Vec2 p) {
-    const float upright = std::abs(p.x - WindowArchCentre.x) - 0.6f;
-    const float low = std::abs(p.y - 78) - 0.6f;
-    const float high = std::abs(p.y - 52) - 0.6f;
-    return std::min(upright, std::min(low, high));
+    const float upright = std::abs(p.x - WindowArchCentre.x) - 0.7f;
+    const float low = std::abs(p.y - 78) - 0.7f;
+    const float high = std::abs(p.y - 52) - 0.7f;
+    const float u = (p.x - p.y * 0.6f) / 6.5f, v = (p.x + p.y * 0.6f) / 6.5f;
+    const float lattice = 6.5f * std::min(std::abs(u - std::round(u)), std::abs(v - std::round(v))) - 0.15f;
+    return std::min(std::min(upright, std::min(low, high)), lattice);
 }
 
 }  // namespace
 
+float WindowGlow(Vec2 p) {
+    // Light spreads from the window across the wall; it is brightest beside
+    // the opening and falls off toward the picture's far side.
+    const Vec2 fromWindow{(p.x - WindowArchCentre.x) / 105, (p.y - 66) / 130};
+    return std::exp(-2.2f * Dot(fromWindow, fromWindow));
+}
+
 void PaintBackdrop(Canvas& canvas) {
     canvas.ForEach([](Vec2 p, float& value) {
-        // Light falls off from the upper left across the wall; a glow
-        // behind the sitter's shadowed side sets his outline off.
-        const float fromLight = Length(p - Vec2{20, 10}) / 200;
-        float wall = Mix(0.06f, -0.01f, Clamp01(fromLight));
-        wall += 0.065f * std::exp(-Dot(p - Vec2{148, 74}, p - Vec2{148, 74}) / (2 * 36 * 36));
+        float wall = 0.12f + 0.58f * WindowGlow(p);
+        // The sitter stands in the light; his shadow falls on the wall behind
+        // him to the right.
+        wall *= 1 - 0.45f * std::exp(-Dot(p - Vec2{132, 84}, p - Vec2{132, 84}) / (2 * 36 * 36));
         // Diagonal strokes of a broad brush, their direction wandering a
         // little, crossed here and there by a second layer laid the other way.
-        // Laid lighter over the dark ground, so they show even where the
-        // wall is darkest.
         const float turn = 0.5f * Fbm(p * 0.02f, 2, 13u);
         const Vec2 along{std::cos(0.64f + turn), std::sin(0.64f + turn)};
-        wall += 0.016f * (1 + StrokeNoise(p, along, 12, 1.8f, 11u));
-        wall += 0.01f * SmoothStep(0, 0.6f, Fbm(p * 0.04f, 2, 14u)) * (1 + StrokeNoise(p, Vec2{0.6f, -0.8f}, 8, 1.4f, 15u));
+        wall += 0.022f * StrokeNoise(p, along, 12, 1.8f, 11u);
+        wall += 0.016f * SmoothStep(0, 0.6f, Fbm(p * 0.04f, 2, 14u)) * StrokeNoise(p, Vec2{0.6f, -0.8f}, 8, 1.4f, 15u);
         // Thinner scumbles of paint in broad patches.
-        wall += 0.012f * Fbm(p * 0.35f, 3, 12u) + 0.01f * Fbm(p * 0.06f, 2, 16u);
+        wall += 0.02f * Fbm(p * 0.35f, 3, 12u) + 0.025f * Fbm(p * 0.06f, 2, 16u);
 
         const float window = SdWindow(p);
-        if (window < 3) {
-            // A recess: the reveal is a shade darker, the glass a little
-            // lighter, as if dim daylight came through.
-            const float reveal = Coverage(window, 1.2f);
-            const float glass = Coverage(window + 2.2f, 0.8f);
-            const float bars = Coverage(SdGlazingBars(p), 0.5f) * glass;
-            const float sky = 0.05f + 0.04f * SmoothStep(WindowSill, 30, p.y);
-            wall -= 0.03f * (reveal - glass);
-            wall += sky * glass - 0.06f * bars;
+        if (window < 4) {
+            // A deep recess: the reveal on the near side takes the daylight,
+            // the far side and the top of the arch stay in shadow.
+            const float reveal = Coverage(window - 0.5f, 1.2f);
+            const float glass = Coverage(window + 2.5f, 0.6f);
+            const float lit = p.x > WindowArchCentre.x ? 0.62f : 0.3f;
+            wall = Mix(wall, lit - 0.1f * SmoothStep(70, 25, p.y), reveal - glass);
+            // Sky through old glass, brighter toward the top, with the
+            // leading dark across it.
+            const float sky = 0.88f + 0.1f * SmoothStep(WindowSill, 30, p.y) + 0.03f * Fbm(p * 0.3f, 2, 17u);
+            const float bars = Coverage(SdGlazingBars(p), 0.45f);
+            wall = Mix(wall, Mix(sky, 0.5f, bars * (0.55f + 0.45f * Coverage(std::abs(p.x - WindowArchCentre.x) - 0.7f, 0.45f))), glass);
         }
         value = wall;
     });

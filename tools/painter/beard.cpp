@@ -44,7 +44,9 @@ float ShadeBeard(Vec2 p) {
     const float falloff = Mix(1.0f, 0.75f, SmoothStep(72, 116, p.y));
     // The nose throws its shadow down and to the right onto the moustache.
     const float underNose = Coverage(SdEllipse(p, HeadPoint({1.2f, 11.5f, 20}), {2.6f, 1.5f}), 1.2f);
-    return Shade(normal, {1.06f, 0.22f, 0.10f}) * falloff * (1 - 0.3f * underMoustache) * (1 - 0.45f * underNose);
+    // The window behind him edges the beard on its lit side.
+    const float rim = 0.25f * BackRim(SdWhiteHair(p), OutwardNormal(p, SdWhiteHair));
+    return Shade(normal, {1.06f, 0.2f, 0.10f}) * falloff * (1 - 0.3f * underMoustache) * (1 - 0.45f * underNose) + rim;
 }
 
 // Which way the hair lies: fanning out from the chin, gathering to the

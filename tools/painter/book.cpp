@@ -19,10 +19,10 @@ constexpr float NearDepth = 2, FarDepth = 38;
 constexpr float Board = 1.2f;  // thickness of a cover board
 constexpr float ClosedHeight = 9;
 // The open book: two blocks of pages either side of the spine.
-constexpr float PageWidth = 46;
+constexpr float PageWidth = 27;
 constexpr float OpenBlockTop = 4.5f;
 
-constexpr Material Leather{0.42f, 0.22f, 0.05f, 0.06f};
+constexpr Material Leather{0.7f, 0.25f, 0.05f, 0.06f};
 constexpr Material Paper{1.02f, 0.4f, 0, 0};
 // The cut edges of the leaves, packed tight, take the light round the room.
 constexpr Material PageEdgePaper{1.1f, 0.62f, 0, 0};

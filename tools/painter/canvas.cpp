@@ -17,6 +17,17 @@ int Canvas::ToSample(float coordinate, int origin, int limit) {
     return std::clamp(static_cast<int>(sample), 0, limit);
 }
 
+std::vector<float> Canvas::SamplesOver(int left, int top, int right, int bottom) const {
+    std::vector<float> out;
+    out.reserve(static_cast<std::size_t>((right - left) * (bottom - top) * Scale * Scale));
+    for (int j = (top - top_) * Scale; j < (bottom - top_) * Scale; ++j) {
+        for (int i = (left - left_) * Scale; i < (right - left_) * Scale; ++i) {
+            out.push_back(samples_[Index(i, j)]);
+        }
+    }
+    return out;
+}
+
 std::vector<float> Canvas::Downsample() const {
     const int w = PixelWidth(), h = PixelHeight();
     std::vector<float> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));

@@ -50,6 +50,9 @@ public:
 
     // The mean of each pixel's samples, row after row.
     std::vector<float> Downsample() const;
+    // The samples over sheet pixels left..right-1, top..bottom-1 (inside
+    // the canvas), Scale a pixel each way, row after row.
+    std::vector<float> SamplesOver(int left, int top, int right, int bottom) const;
 
 private:
     static int ToSample(float coordinate, int origin, int limit);

@@ -26,11 +26,11 @@ constexpr std::array<std::string_view, GlyphHeight> FontRows = {
     "##...## .###### #####.. ####### ##...## ####### .#####. ##..... ######.",
 };
 
-constexpr int LetterGap = 2;
-constexpr int WordGap = 6;
+constexpr int LetterGap = 3;
+constexpr int WordGap = 5;
 
 constexpr std::uint8_t YellowTop = 248;
-constexpr int YellowShades = 7;
+constexpr int YellowShades = 4;
 constexpr std::uint8_t Outline = 204;
 constexpr std::uint8_t NearShadow = 219;
 constexpr std::uint8_t FarShadow = 238;

@@ -14,13 +14,16 @@ inline constexpr int GlyphHeight = 11;
 // lacks is blank.
 bool GlyphInk(char letter, int x, int y);
 
-// Width in pixels of `text` set in the font: letters two pixels apart,
-// words six.
+// Width in pixels of the inked letters of `text` set in the font: letters
+// three pixels apart, so that each stays whole when a terminal draws the
+// caption in a few character cells; words five.
 int TextWidth(std::string_view text);
 
-// Letters yellow (entries 248-254, bright at the top shading down), edged
-// by a dark outline (204) and a shadow below and to the right (219, 238),
-// written into a 320-wide sheet with the glyphs' top-left at (left, top).
+// Letters in the yellow ramp's four brightest entries (248-251, bright at
+// the top shading down: the darker ones fall to black in a 16-colour
+// terminal), edged by a dark outline (204) and a shadow below and to the
+// right (219, 238), written into a 320-wide sheet with the glyphs' top-left
+// at (left, top).
 void LetterCaption(std::vector<std::uint8_t>& sheet, std::string_view text, int left, int top);
 
 }  // namespace painter

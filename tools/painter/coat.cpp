@@ -35,22 +35,32 @@ struct Fold {
 // The cloth hangs from the shoulders and drags toward the elbows resting
 // on the ledge; the chest falls in long folds either side of the facings.
 constexpr Fold Folds[] = {
-    {{42, 104}, {22, 146}, 4.0f, 2.6f},   {{53, 107}, {36, 148}, 3.0f, -2.2f},
+    {{42, 104}, {22, 146}, 4.0f, 2.6f},   {{53, 107}, {36, 148}, 3.0f, -1.1f},
     {{64, 103}, {58, 150}, 3.5f, 2.4f},   {{55, 118}, {48, 150}, 2.5f, -1.6f},
-    {{30, 128}, {54, 122}, 2.5f, -1.5f},  {{124, 103}, {130, 150}, 3.5f, 2.2f},
+    {{30, 128}, {54, 122}, 2.5f, -0.8f},  {{124, 103}, {130, 150}, 3.5f, 2.2f},
     {{138, 105}, {154, 148}, 3.0f, -2.4f}, {{150, 106}, {168, 144}, 3.5f, 2.4f},
     {{160, 130}, {140, 124}, 2.5f, -1.4f}, {{86, 106}, {84, 150}, 3.0f, -1.2f},
     {{104, 106}, {106, 150}, 3.0f, -1.2f},
+    // Where each arm bends at the elbow the sleeve bunches in short folds
+    // radiating from the inside of the bend.
+    {{22, 138}, {12, 131}, 1.6f, -1.8f},  {{24, 142}, {11, 139}, 1.6f, 1.6f},
+    {{25, 146}, {13, 147}, 1.5f, -1.6f},  {{163, 137}, {174, 131}, 1.6f, -1.8f},
+    {{162, 141}, {176, 139}, 1.6f, 1.6f}, {{162, 145}, {175, 147}, 1.5f, -1.6f},
+    // Hanging folds down the upper arms.
+    {{38, 118}, {28, 140}, 2.2f, 0.9f},   {{148, 117}, {160, 140}, 2.2f, 0.9f},
 };
 
 float CoatHeight(Vec2 p) {
-    float height = Dome(SdCoat(p), 34, 26);
+    // The body is round: it turns toward the window on the left and away
+    // from it on the right.
+    const float across = std::clamp((p.x - 93) / 92, -0.97f, 0.97f);
+    float height = Dome(SdCoat(p), 34, 14) + 40 * std::sqrt(1 - across * across);
     for (const Fold& fold : Folds) {
         const float d = SdCapsule(p, fold.a, fold.b, 0, 0);
-        height += fold.rise * std::exp(-d * d / (fold.width * fold.width));
+        height += 1.5f * fold.rise * std::exp(-d * d / (fold.width * fold.width));
     }
     // Small creases that wander across the big folds.
-    return height + 0.5f * std::sin(p.x * 0.45f + 3.0f * Fbm(p * 0.05f, 2, 21u)) * SmoothStep(104, 124, p.y);
+    return height + 0.3f * std::sin(p.x * 0.45f + 3.0f * Fbm(p * 0.05f, 2, 21u)) * SmoothStep(104, 124, p.y);
 }
 
 // The collar stands up round the neck behind the beard: highest at the
@@ -69,9 +79,12 @@ float ShadeCollar(Vec2 p) {
     const float across = Clamp01(std::abs(p.x - CollarCentre) / (CollarHalfWidth + 6));
     const float nx = (p.x > CollarCentre ? 1 : -1) * across;
     const Vec3 normal = Normalize({nx, -0.1f, std::sqrt(1 - nx * nx)});
-    float value = Shade(normal, {0.44f, 0.1f, 0.2f, 0.04f});
+    float value = Shade(normal, {0.62f, 0.16f, 0.2f, 0.04f});
     const float belowTop = p.y - CollarTop(p.x);
-    value += 0.22f * (1 - SmoothStep(0.3f, 1.8f, belowTop)) * Clamp01(1.1f - nx);
+    // The band has thickness: its rolled top edge takes the light on the
+    // window's side, and the inside of the band shows as a dark lip above it.
+    value += 0.34f * SmoothStep(0.6f, 1.4f, belowTop) * (1 - SmoothStep(1.4f, 3.2f, belowTop)) * Clamp01(1.1f - nx);
+    value *= 1 - 0.7f * (1 - SmoothStep(0.2f, 1.0f, belowTop));
     // Its outer edge turns away into shadow, setting it off from the coat.
     value *= 1 - 0.5f * SmoothStep(-2.5f, 0, SdCollar(p));
     // The seam where it is sewn to the coat.
@@ -88,8 +101,8 @@ float SdLapels(Vec2 p) {
 
 float ShadeLapel(Vec2 p) {
     const Vec3 normal = HeightNormal(p, [](Vec2 q) { return Dome(SdLapels(q), 3, 3); }, 0.4f);
-    float value = Shade(normal, {0.26f, 0.25f, 0.1f});
-    value += 0.05f * StrokeNoise(p, {0.1f, 0.99f}, 2.5f, 0.35f, 24u);
+    float value = Shade(normal, {0.5f, 0.25f, 0.1f});
+    value += 0.06f * StrokeNoise(p, {0.1f, 0.99f}, 2.5f, 0.35f, 24u);
     // The beard shades the fur below it.
     return value * (1 - 0.6f * Coverage(SdBeard(p - Vec2{2.5f, 3.5f}), 3));
 }
@@ -101,15 +114,14 @@ void PaintCoat(Canvas& canvas) {
         const float coat = SdCoat(p);
         if (coat < 1.5f) {
             const Vec3 normal = HeightNormal(p, CoatHeight, 0.5f);
-            float shade = Shade(normal, {0.24f, 0.07f, 0.12f});
-            // The light thins out away from the sitter's face and hands.
-            shade *= Mix(1.0f, 0.5f, SmoothStep(10, 95, Length(p - Vec2{72, 100})));
+            float shade = Shade(normal, {0.62f, 0.22f, 0.2f});
+            // The light thins out away from the window, across the sitter.
+            shade *= Mix(1.1f, 0.45f, SmoothStep(25, 165, p.x)) * Mix(1.0f, 0.75f, SmoothStep(118, 150, p.y));
             shade += 0.02f * StrokeNoise(p, {0.15f, 0.99f}, 10, 1.4f, 23u);
             // The beard shades the chest below it.
             shade *= 1 - 0.6f * Coverage(SdBeard(p - Vec2{2.5f, 3.5f}), 3);
-            // The far shoulder and arm would sink into the wall: a rim of
-            // light from behind keeps their outline.
-            shade += 0.15f * SmoothStep(112, 140, p.x) * BackRim(coat, OutwardNormal(p, SdCoat));
+            // The window behind him edges the near shoulder and arm.
+            shade += 0.35f * BackRim(coat, OutwardNormal(p, SdCoat)) * WindowGlow(p);
             Lay(value, shade, Coverage(coat, 1.2f));
         }
         const float lapel = SdLapels(p);

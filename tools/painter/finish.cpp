@@ -20,7 +20,7 @@ void FinishSurface(Canvas& canvas) {
         const float crack = 1 - SmoothStep(0.12f, 0.45f, CrackDistance(p, 7.5f, 92u));
         value -= crack * (0.011f + 0.012f * value);
         const Vec2 fromCentre{(p.x - 95) / 100, (p.y - 96) / 115};
-        value *= 1 - 0.6f * SmoothStep(0.4f, 1.25f, Length(fromCentre));
+        value *= 1 - 0.45f * SmoothStep(0.55f, 1.3f, Length(fromCentre));
     });
 }
 

@@ -61,7 +61,7 @@ float SdSkin(Vec3 q) {
     // The brow ridge stands over the eyes; the cheekbones below them.
     d = SmoothUnion(d, SdEllipsoid(q, {0, -6.3f, 15}, {12, 2.5f, 4}), 2.5f);
     for (float side : {-1.0f, 1.0f}) {
-        d = SmoothUnion(d, SdEllipsoid(q, {9.5f * side, 2.8f, 11.2f}, {5.5f, 3, 4}), 3);
+        d = SmoothUnion(d, SdEllipsoid(q, {9.5f * side, 3.2f, 10.6f}, {6, 3.6f, 4}), 5);
         // The temples fall in a little behind the brow.
         d = SmoothSubtraction(d, SdEllipsoid(q, {16.5f * side, -8, 7.5f}, {3.5f, 5, 2.2f}), 5);
     }
@@ -71,11 +71,11 @@ float SdSkin(Vec3 q) {
         d = std::min(d, SdLids(q, eye));
     }
     // The nose: a bony bridge running down to a fleshy tip and its wings.
-    const float bridge = SdCapsule(q, {0, -4, 17.2f}, {0, 8.2f, 22.5f}, 1.3f, 2.0f);
-    const float tip = SdEllipsoid(q, {0, 8.4f, 21.5f}, {2.3f, 2.1f, 2.3f});
+    const float bridge = SdCapsule(q, {0, -4, 16.6f}, {0, 8.2f, 22.0f}, 1.1f, 2.5f);
+    const float tip = SdEllipsoid(q, {0, 8.6f, 21.3f}, {3.0f, 2.5f, 2.7f});
     const float wings = std::min(SdEllipsoid(q, {-2.3f, 9.2f, 19.2f}, {1.7f, 1.5f, 1.8f}),
                                  SdEllipsoid(q, {2.3f, 9.2f, 19.2f}, {1.7f, 1.5f, 1.8f}));
-    d = SmoothUnion(d, SmoothUnion(SmoothUnion(bridge, tip, 1.2f), wings, 1), 1.4f);
+    d = SmoothUnion(d, SmoothUnion(SmoothUnion(bridge, tip, 1.6f), wings, 1.2f), 2.4f);
     // The ear stands a little off the side of the head, hollowed inside.
     const float ear = SdEllipsoid(q, {-18.6f, 1.5f, -1.5f}, {2.4f, 6.4f, 4.2f});
     d = SmoothUnion(d, SmoothSubtraction(ear, SdEllipsoid(q, {-20.6f, 2, -1.2f}, {1.4f, 4.2f, 2.6f}), 0.8f), 1.2f);
@@ -175,7 +175,8 @@ float ShadeHead(Vec3 p, Surface surface) {
         case Surface::Eye:
             return ShadeEye(q, normal, lit) * open;
         case Surface::Cap: {
-            const float value = Shade(normal, {0.30f, 0.16f, 0.18f, 0.05f}, lit) * open;
+            // The window edges the cap's crown from behind.
+            const float value = Shade(normal, {0.42f, 0.16f, 0.45f, 0.05f}, lit) * open;
             return value + 0.012f * StrokeNoise(picture, {0.98f, 0.2f}, 5, 1, 42u);
         }
         case Surface::Hair: {
@@ -191,7 +192,8 @@ float ShadeHead(Vec3 p, Surface surface) {
     albedo -= 0.06f * std::exp(-Dot(Vec2{q.x, q.y} - Vec2{-9, 5}, Vec2{q.x, q.y} - Vec2{-9, 5}) / 12);
     // The key light strikes few planes square on; an albedo above 1 keeps
     // those turned half toward it among the lights.
-    const float value = Shade(normal, {1.1f * albedo, 0.28f, 0.10f, 0.06f}, lit);
+    // Moist skin on the nose's tip and the brow takes a small highlight.
+    const float value = Shade(normal, {1.1f * albedo, 0.3f, 0.10f, 0.14f}, lit);
     return value * Mix(0.55f, 1.0f, open);
 }
 

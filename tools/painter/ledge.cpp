@@ -19,7 +19,7 @@ void PaintLedge(Canvas& canvas) {
     const float backEdge = ToPicture({0, BackDepth, 0}).y;
     const float frontEdge = ToPicture({0, FrontDepth, 0}).y;
     canvas.ForEach({1, backEdge - 1, 193, 191}, [&](Vec2 p, float& value) {
-        const Material stone{0.2f, 0.25f, 0, 0.03f};
+        const Material stone{0.74f, 0.3f, 0, 0.03f};
         float shade;
         if (p.y < frontEdge) {
             shade = Shade(ToView({0, 0, 1}), stone);
@@ -31,9 +31,10 @@ void PaintLedge(Canvas& canvas) {
         // The rounded front edge catches a line of light.
         shade += 0.12f * std::exp(-(p.y - frontEdge - 0.4f) * (p.y - frontEdge - 0.4f) / 0.5f);
         shade += 0.025f * Fbm(p * 0.5f, 4, 61u) + 0.012f * StrokeNoise(p, {1, 0.05f}, 12, 1, 62u);
-        // The light gathers where the hands and the book lie.
-        const Vec2 fromPool{(p.x - 82) / 70, (p.y - 166) / 30};
-        shade *= Mix(1.15f, 0.6f, SmoothStep(0.3f, 1.3f, Length(fromPool)));
+        // The window's light falls across the ledge from the left, brightest
+        // where the hands and the book lie.
+        const Vec2 fromPool{(p.x - 70) / 80, (p.y - 168) / 34};
+        shade *= Mix(1.2f, 0.45f, SmoothStep(0.2f, 1.4f, Length(fromPool)));
         Lay(value, shade, SmoothStep(backEdge - 0.5f, backEdge + 0.5f, p.y));
     });
 }

@@ -1,17 +1,19 @@
-// The key light from the upper left, and the shading rules every form uses.
+// The key light from the arched window at the upper left, a little behind
+// the sitter, and the shading rules every form uses.
 #pragma once
 
 #include "tools/painter/geometry.h"
 
 namespace painter {
 
-// Unit vector toward the light: up and to the left, in front of the sitter.
-inline const Vec3 KeyLight = Normalize({-0.5f, -0.58f, 0.66f});
+// Unit vector toward the light: up and to the left, more from the side than
+// from in front.
+inline const Vec3 KeyLight = Normalize({-0.7f, -0.5f, 0.5f});
 
 struct Material {
     float albedo;        // luminance of the surface under full light
     float ambient;       // share of the albedo seen in full shadow
-    float rim = 0.0f;    // thin light along the edge turned from the light
+    float rim = 0.0f;    // thin light along the edges turned toward the window
     float gloss = 0.0f;  // small highlight where the surface faces the light
 };
 
@@ -19,9 +21,9 @@ struct Material {
 // share of the key light that reaches it past whatever casts a shadow.
 float Shade(Vec3 normal, const Material& material, float lit = 1.0f);
 
-// A thin edge of light just inside a dark silhouette, on the outline that
-// faces away from the key light toward the lit wall behind: `distance` is
-// the shape's (negative inside), `outward` its unit normal in the picture.
+// A thin edge of light just inside a silhouette, on the outline that faces
+// the window behind and to the left: `distance` is the shape's (negative
+// inside), `outward` its unit normal in the picture.
 float BackRim(float distance, Vec2 outward);
 
 // A rounded rise inside a shape: 0 on the outline, `height` at `depth`

@@ -22,6 +22,10 @@ void FinishSurface(Canvas& canvas);
 // sitter's left, y down, z out of his face), shows in the picture.
 Vec2 HeadPoint(Vec3 head);
 
+// How much of the window's light reaches a point of the wall or the room
+// in front of it: 1 beside the window, falling off across the picture.
+float WindowGlow(Vec2 p);
+
 // The beard's outline, which also shades the coat below it.
 float SdBeard(Vec2 p);
 

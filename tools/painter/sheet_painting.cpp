@@ -23,25 +23,27 @@ void PasteFrame(std::vector<std::uint8_t>& sheet, const std::vector<std::uint8_t
 
 }  // namespace
 
-std::vector<std::uint8_t> PaintSceneSheet(const Stage& stage) {
-    const Canvas canvas = PaintScene(stage);
-    const std::vector<float> pixels = canvas.Downsample();
+std::vector<std::uint8_t> PaintSceneSheet(const Canvas& canvas) {
+    const PixelPicture picture{canvas.Left(), canvas.Top(), canvas.PixelWidth(), canvas.PixelHeight(), canvas.Downsample()};
+    const std::vector<std::uint8_t> entries = FinishedEntries(picture);
     std::vector<std::uint8_t> sheet(SheetPictureBytes, 0);
-    for (int y = 0; y < canvas.PixelHeight(); ++y) {
-        for (int x = 0; x < canvas.PixelWidth(); ++x) {
-            const int sheetX = canvas.Left() + x, sheetY = canvas.Top() + y;
-            const float luminance = pixels[static_cast<std::size_t>(y * canvas.PixelWidth() + x)];
-            sheet[At(sheetX, sheetY)] = SceneEntry(luminance, sheetX, sheetY);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            sheet[At(picture.left + x, picture.top + y)] = entries[static_cast<std::size_t>(y * picture.width + x)];
         }
     }
     return sheet;
 }
 
 PaintedSheets PaintSheets() {
-    PaintedSheets sheets{PaintSceneSheet(ClosedBook), std::vector<std::uint8_t>(SheetPictureBytes, 0)};
-    PasteFrame(sheets.a, PaintSceneSheet(CoverLifting), Frame1Painting.left, Frame1Painting.top);
-    PasteFrame(sheets.a, PaintSceneSheet(BirdRising), Frame2Painting.left, Frame2Painting.top);
-    PasteFrame(sheets.b, PaintSceneSheet(WingsSpread), Frame3Painting.left, Frame3Painting.top);
+    const Canvas scene = PaintScene(ClosedBook);
+    PaintedSheets sheets{PaintSceneSheet(scene), std::vector<std::uint8_t>(SheetPictureBytes, 0), {}};
+    for (const float luminance : scene.SamplesOver(HeadInScene.left, HeadInScene.top, HeadInScene.right, HeadInScene.bottom)) {
+        sheets.head.push_back(EntryOf(luminance));
+    }
+    PasteFrame(sheets.a, PaintSceneSheet(PaintScene(CoverLifting)), Frame1Painting.left, Frame1Painting.top);
+    PasteFrame(sheets.a, PaintSceneSheet(PaintScene(BirdRising)), Frame2Painting.left, Frame2Painting.top);
+    PasteFrame(sheets.b, PaintSceneSheet(PaintScene(WingsSpread)), Frame3Painting.left, Frame3Painting.top);
     // Centred in the lettering's area.
     const int left = (CaptionLettering.left + CaptionLettering.right - TextWidth(CaptionText)) / 2;
     LetterCaption(sheets.a, CaptionText, left, CaptionLettering.top + 2);

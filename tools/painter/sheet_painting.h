@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/painter/canvas.h"
 #include "tools/painter/stage.h"
 
 namespace painter {
@@ -19,11 +20,15 @@ inline constexpr int FrameSceneTop = 118;
 struct PaintedSheets {
     std::vector<std::uint8_t> a;  // 320 x 200 palette entries, row after row
     std::vector<std::uint8_t> b;
+    // The scene's head (HeadInScene) at the working resolution, Canvas::Scale
+    // samples a pixel each way, as palette entries without dithering: the
+    // large desktop icons are made from it.
+    std::vector<std::uint8_t> head;
 };
 
 // The scene's sheet entries for one stage, 320 x 200 with only the scene's
 // area painted.
-std::vector<std::uint8_t> PaintSceneSheet(const Stage& stage);
+std::vector<std::uint8_t> PaintSceneSheet(const Canvas& scene);
 
 PaintedSheets PaintSheets();
 
