@@ -2,22 +2,30 @@
 // exit status.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 struct PortraitRun {
     int status = -1;  // exit status, or -1 if it did not exit normally
+    bool timedOut = false;  // still running at the limit, and killed
     std::string out;
     std::string err;
 };
 
 enum class StandardOutput { File, Closed, FullDevice };
+enum class StandardInput { Empty, Closed };
+
+// Long enough for any run a test makes under a sanitizer on a loaded machine;
+// a run that hangs fails its test instead of holding up the rest.
+inline constexpr std::chrono::seconds RunLimit{600};
 
 // Writes `keys` to a script file and runs `portrait --headless --keys FILE`
 // with the extra arguments.
 PortraitRun RunHeadless(const std::string& keys, const std::vector<std::string>& arguments = {},
                         StandardOutput output = StandardOutput::File);
-PortraitRun RunPortrait(const std::vector<std::string>& arguments, StandardOutput output = StandardOutput::File);
+PortraitRun RunPortrait(const std::vector<std::string>& arguments, StandardOutput output = StandardOutput::File,
+                        StandardInput input = StandardInput::Empty, std::chrono::seconds limit = RunLimit);
 
 // A fresh folder for one test's files.
 std::string TestFolder(const std::string& name);
