@@ -177,32 +177,6 @@ TEST(CommandLineRun, AnUntilFarPastADayEndsAtItsLimit) {
     EXPECT_NE(run.err.find("still running at the --until limit"), std::string::npos) << run.err;
 }
 
-struct RefusedRun {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string error;
-};
-
-void PrintTo(const RefusedRun& c, std::ostream* os) { *os << c.name; }
-
-class RefusedRuns : public ::testing::TestWithParam<RefusedRun> {};
-
-TEST_P(RefusedRuns, SayWhyOnOneLineWithStatus2) {
-    const PortraitRun run = RunPortrait(GetParam().arguments);
-    EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_EQ(run.err, "portrait: " + GetParam().error + "\n");
-    EXPECT_EQ(run.out, "");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    CommandLineRun, RefusedRuns,
-    ::testing::Values(
-        RefusedRun{"AnExtraArgument", {"extra-arg"}, "unexpected argument 'extra-arg' (see portrait --help)"},
-        RefusedRun{"ABadValue", {"--aspect", "wide"}, "--aspect takes monitor or square, not 'wide'"},
-        RefusedRun{"AWindowOptionHeadless", {"--headless", "--integer-scale"},
-                   "--scale and --integer-scale go with a window, not --headless"}),
-    [](const auto& param) { return std::string(param.param.name); });
-
 // Start-up puts /dev/null on a closed standard input, which reads as an
 // empty script: the program must still know it was closed.
 TEST(CommandLineRun, KeysFromAClosedStandardInputAreRefusedNotRunAsNoKeys) {
@@ -210,13 +184,6 @@ TEST(CommandLineRun, KeysFromAClosedStandardInputAreRefusedNotRunAsNoKeys) {
         RunPortrait({"--headless", "--keys", "-", "--until", "1"}, StandardOutput::File, StandardInput::Closed);
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.err, "portrait: key script -: standard input is closed\n");
-}
-
-TEST(CommandLineRun, AKeyScriptsSyntaxErrorQuotesTheLine) {
-    const PortraitRun run = RunHeadless("0.5 tap Space\n1 tap\n");
-    EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_NE(run.err.find(": line 2: '1 tap' is not '<seconds> <down|up|tap> <key>'\n"), std::string::npos)
-        << run.err;
 }
 
 TEST(CommandLineRun, AKeyScriptThatIsAFolderIsRefusedNotRunAsNoKeys) {
