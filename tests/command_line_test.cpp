@@ -167,10 +167,11 @@ TEST(CommandLineRun, AnUntilPastTheClockIsRefusedBeforeTheProgramStarts) {
     EXPECT_EQ(run.err, "portrait: " + UntilRange + ", not '9.3e9'\n");
 }
 
-// Past 366,364 s a time times the dot clock no longer fits in 64 bits: the
-// run used to spin at the limit for ever. Its message is the sign it ended.
-TEST(CommandLineRun, AnUntilFarPastADayEndsAtItsLimit) {
-    const PortraitRun run = RunPortrait({"--headless", "--until", "1000000"}, StandardOutput::File,
+// Past 366,364 s a time times the dot clock no longer fits in 64 bits: a
+// run to 400,000 s used to spin at the limit for ever. Its message is the
+// sign it ended.
+TEST(CommandLineRun, AnUntilPastADayTimesTheDotClockEndsAtItsLimit) {
+    const PortraitRun run = RunPortrait({"--headless", "--until", "400000"}, StandardOutput::File,
                                         StandardInput::Empty, std::chrono::seconds(300));
     EXPECT_FALSE(run.timedOut) << "still running after 300 s";
     EXPECT_EQ(run.status, 3) << run.err;
