@@ -279,6 +279,25 @@ TEST(TerminalInputDecoder, APasteFloodWithoutAnEndStopsAtItsLimit) {
     EXPECT_EQ(decoder.Feed(key), std::vector<TerminalInput>{Press(PcKey::Space)});
 }
 
+// The limit falls on the same byte however the reads split the paste: here
+// inside a key's sequence, so that key is dropped with the paste and the
+// next one comes.
+TEST(TerminalInputDecoder, APastesLimitIsTheSameHoweverItIsRead) {
+    const std::string key = "\x1b[32u";
+    const std::string bytes =
+        "\x1b[200~" + std::string(TerminalInputDecoder::LongestPaste - 3, 'x') + key + "y" + key;
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, bytes.size()}) {
+        TerminalInputDecoder decoder;
+        std::vector<TerminalInput> all;
+        for (std::size_t from = 0; from < bytes.size(); from += piece) {
+            for (const TerminalInput& input : decoder.Feed(std::string_view(bytes).substr(from, piece))) {
+                all.push_back(input);
+            }
+        }
+        EXPECT_EQ(all, std::vector<TerminalInput>{Press(PcKey::Space)}) << "read " << piece << " bytes at a time";
+    }
+}
+
 // A huge paste read a piece at a time, its end marker cut between two
 // pieces: nothing of it is held, and the key after it still comes.
 TEST(TerminalInputDecoder, AHundredMegabytePasteIsNotHeld) {

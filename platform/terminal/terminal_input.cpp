@@ -331,15 +331,21 @@ void TerminalInputDecoder::Decode(std::vector<TerminalInput>& out) {
     while (i < in.size()) {
         if (dropping_ == Dropping::Paste) {
             const PastedText pasted = SkipPastedText(in, i);
-            pasted_ += pasted.next - i;
-            i = pasted.next;
-            if (pasted.ended) {
-                dropping_ = Dropping::Nothing;
-            } else if (pasted_ > LongestPaste) {
+            // The text before the marker, or all that is surely text so far.
+            const std::size_t text = (pasted.ended ? pasted.next - PasteEnd.size() : pasted.next) - i;
+            if (pasted_ + text > LongestPaste) {
+                // Cut at the limit's very byte, however the input was split.
+                i += LongestPaste - pasted_;
+                pasted_ = LongestPaste;
                 dropping_ = Dropping::ControlString;
-            } else {
+                continue;
+            }
+            pasted_ += text;
+            i = pasted.next;
+            if (!pasted.ended) {
                 break;
             }
+            dropping_ = Dropping::Nothing;
             continue;
         }
         if (dropping_ == Dropping::ControlString) {
