@@ -27,10 +27,6 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-namespace {
-
-// The child's wait status, or nothing if it is still running at `limit`
-// (then it is killed).
 std::optional<int> WaitWithin(pid_t pid, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int wstatus = 0;
@@ -44,8 +40,6 @@ std::optional<int> WaitWithin(pid_t pid, std::chrono::seconds limit) {
     }
     return wstatus;
 }
-
-}  // namespace
 
 PortraitRun RunPortrait(const std::vector<std::string>& arguments, StandardOutput output, StandardInput input,
                         std::chrono::seconds limit) {

@@ -2,7 +2,10 @@
 // exit status.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,10 @@ PortraitRun RunHeadless(const std::string& keys, const std::vector<std::string>&
                         StandardOutput output = StandardOutput::File);
 PortraitRun RunPortrait(const std::vector<std::string>& arguments, StandardOutput output = StandardOutput::File,
                         StandardInput input = StandardInput::Empty, std::chrono::seconds limit = RunLimit);
+
+// The wait status of child `pid`, or nothing if it is still running after
+// `limit` (it is then killed).
+std::optional<int> WaitWithin(pid_t pid, std::chrono::seconds limit);
 
 // A fresh folder for one test's files.
 std::string TestFolder(const std::string& name);

@@ -94,6 +94,11 @@ Nanoseconds Machine::NextScheduledKey() const {
 
 void Machine::AdvanceTo(Nanoseconds time) {
     for (;;) {
+        // On the virtual clock a wait can span years of refreshes, all under
+        // the lock that Stop() takes: a stop asked for cuts it short.
+        if (stopRequested_.load(std::memory_order_relaxed)) {
+            return;
+        }
         const Nanoseconds nextKey = NextScheduledKey();
         const Nanoseconds nextByte = NextKeyboardChange(keyboard_);
         const Nanoseconds nextVga = vga_.NextEvent();
@@ -163,9 +168,11 @@ void Machine::WaitUntil(std::unique_lock<std::mutex>& lock, Nanoseconds deadline
     });
     if (ended) {
         AdvanceTo(Now());
-        EndRun({RunOutcome::Ending::TimeLimit, 0, Now()});
+        if (!stopRequested_.load()) {
+            EndRun({RunOutcome::Ending::TimeLimit, 0, Now()});
+        }
     }
-    Sync(lock);
+    Sync(lock);  // a stop ends the run here
 }
 
 void Machine::SetVideoMode(std::uint8_t mode) {
