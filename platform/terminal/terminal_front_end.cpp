@@ -142,6 +142,7 @@ public:
         // probe stopped waiting for is still coming, and is no keys. What
         // was typed before the picture is not kept.
         decoder_.Feed(probed.read);
+        WaitForTheDecoder();
     }
 
     void Start() {
@@ -160,8 +161,7 @@ public:
             return false;
         }
         Handle(decoder_.Feed({buffer, static_cast<std::size_t>(got)}));
-        const auto patience = decoder_.Patience();
-        flushDeadline_ = patience ? std::optional(Clock::now() + *patience) : std::nullopt;
+        WaitForTheDecoder();
         return true;
     }
 
@@ -230,6 +230,12 @@ public:
     }
 
 private:
+    // What the decoder holds is flushed after a silence of its patience.
+    void WaitForTheDecoder() {
+        const auto patience = decoder_.Patience();
+        flushDeadline_ = patience ? std::optional(Clock::now() + *patience) : std::nullopt;
+    }
+
     void DrawAgain() {
         symbols_.Forget();
         graphics_.Forget();
