@@ -45,8 +45,19 @@ void ScriptSizes(benchmark::internal::Benchmark* run) {
     run->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 }
 
-void ScheduleKeyScript(benchmark::State& state) {
-    const std::vector<ScriptedEvent> script = Script(state.range(0));
+// A script of taps all at one time, as "0.5 tap Space" on every line gives
+// it: each press comes before every release already scheduled.
+std::vector<ScriptedEvent> TapsAtOneTime(std::int64_t events) {
+    std::vector<ScriptedEvent> script;
+    script.reserve(static_cast<std::size_t>(events));
+    for (std::int64_t i = 0; i < events; ++i) {
+        script.push_back({Ms * (i % 2 == 0 ? 500 : 600), PcKey::Space, i % 2 == 0});
+    }
+    return script;
+}
+
+void ScheduleKeyScript(benchmark::State& state, std::vector<ScriptedEvent> (*make)(std::int64_t)) {
+    const std::vector<ScriptedEvent> script = make(state.range(0));
     MachineHost quiet;
     for (auto _ : state) {
         state.PauseTiming();
@@ -61,7 +72,8 @@ void ScheduleKeyScript(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(ScheduleKeyScript)->Apply(ScriptSizes);
+BENCHMARK_CAPTURE(ScheduleKeyScript, KeysInTurn, Script)->Apply(ScriptSizes);
+BENCHMARK_CAPTURE(ScheduleKeyScript, TapsAtOneTime, TapsAtOneTime)->Apply(ScriptSizes);
 
 void RunThroughKeyScript(benchmark::State& state) {
     const std::vector<ScriptedEvent> script = Script(state.range(0));

@@ -83,23 +83,28 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             arg = arg.substr(0, equals);
         }
         // The option's value: after its '=', else the next argument.
+        bool valueGiven = false;
         auto value = [&](std::string& out) {
             if (attached) {
                 out = *attached;
-                return true;
-            }
-            if (i + 1 >= argc) {
+            } else if (i + 1 < argc) {
+                out = argv[++i];
+            } else {
                 return false;
             }
-            out = argv[++i];
+            valueGiven = true;
             return true;
+        };
+        // A value refused is shown back, so the user sees what was read.
+        std::string text;
+        auto refusedValue = [&](const std::string& what) {
+            return Refused(valueGiven ? what + ", not " + QuotedText(text) : what);
         };
         const std::optional<FrontEndChoice> frontEnd = FrontEndNamed(arg);
         const bool help = arg == "--help" || arg == "-h";
         if ((frontEnd || help || arg == "--version") && attached) {
             return Refused(std::string(arg) + " takes no value");
         }
-        std::string text;
         if (frontEnd) {
             if (!frontEndOption.empty() && *frontEnd != options.frontEnd) {
                 return Refused(std::string(frontEndOption) + " and " + std::string(arg) +
@@ -120,12 +125,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             }
         } else if (arg == "--until") {
             if (!value(text) || !ParseSeconds(text, options.untilSeconds)) {
-                return Refused("--until needs a number of seconds from 0.000000001 to 9223372036 "
-                               "(the range of the virtual clock)");
+                return refusedValue("--until needs a number of seconds from 0.000000001 to 9223372036");
             }
         } else if (arg == "--aspect") {
             if (!value(text) || (text != "monitor" && text != "square")) {
-                return Refused("--aspect takes monitor or square");
+                return refusedValue("--aspect takes monitor or square");
             }
             options.aspect = text == "square" ? AspectChoice::Square : AspectChoice::Monitor;
         } else if (arg == "--console") {
@@ -134,13 +138,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             options.integerScale = true;
         } else if (arg == "--pixels") {
             if (!value(text) || (text != "kitty" && text != "sixel" && text != "symbols")) {
-                return Refused("--pixels takes kitty, sixel or symbols");
+                return refusedValue("--pixels takes kitty, sixel or symbols");
             }
             options.pixels = text == "kitty" ? PixelChoice::Kitty : text == "sixel" ? PixelChoice::Sixel : PixelChoice::Symbols;
         } else if (arg == "--scale") {
             if (!value(text) || !ParseScale(text, options.scale)) {
-                return Refused("--scale takes a whole number from 1 to 16");
+                return refusedValue("--scale takes a whole number from 1 to 16");
             }
+        } else if (!arg.starts_with("-") || arg == "-") {
+            return Refused("unexpected argument " + QuotedText(argv[i]) + " (see portrait --help)");
         } else {
             return Refused("unknown option " + QuotedText(argv[i]) + " (see portrait --help)");
         }
@@ -148,6 +154,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     const bool headlessOnly = !options.keysFile.empty() || !options.framesDir.empty() || options.console;
     if (headlessOnly && options.frontEnd != FrontEndChoice::Headless) {
         return Refused("--keys, --frames and --console go with --headless");
+    }
+    const bool windowOnly = options.scale != 0 || options.integerScale;
+    if (windowOnly && (options.frontEnd == FrontEndChoice::Headless || options.frontEnd == FrontEndChoice::Terminal)) {
+        return Refused("--scale and --integer-scale go with a window, not " + std::string(frontEndOption));
     }
     return {options, {}};
 }

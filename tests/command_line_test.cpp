@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Refused {
     const char* name;
     std::vector<const char*> arguments;
-    const char* error;
+    std::string error;
 };
 
 void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
@@ -113,8 +113,7 @@ TEST_P(RefusedCommandLines, AreOneLineErrors) {
     EXPECT_EQ(parsed.error, GetParam().error);
 }
 
-constexpr const char* UntilRange =
-    "--until needs a number of seconds from 0.000000001 to 9223372036 (the range of the virtual clock)";
+const std::string UntilRange = "--until needs a number of seconds from 0.000000001 to 9223372036";
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, RefusedCommandLines,
@@ -126,21 +125,30 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"TerminalAndHeadless", {"--terminal", "--headless"},
                 "--terminal and --headless each choose a front end: give one of them"},
         // 2^63 ns is 9223372036.85 s: past it the limit has no int64 form.
-        Refused{"UntilPastTheClock", {"--headless", "--until", "9.23e9"}, UntilRange},
-        Refused{"UntilFarPastTheClock", {"--headless", "--until=1e300"}, UntilRange},
-        Refused{"UntilInfinite", {"--headless", "--until", "inf"}, UntilRange},
-        Refused{"UntilBelowANanosecond", {"--headless", "--until", "1e-10"}, UntilRange},
-        Refused{"UntilZero", {"--headless", "--until", "0"}, UntilRange},
-        Refused{"UntilNotANumber", {"--headless", "--until", "soon"}, UntilRange},
+        // A value refused is shown back; a missing one is not made up.
+        Refused{"UntilPastTheClock", {"--headless", "--until", "9.23e9"}, UntilRange + ", not '9.23e9'"},
+        Refused{"UntilFarPastTheClock", {"--headless", "--until=1e300"}, UntilRange + ", not '1e300'"},
+        Refused{"UntilInfinite", {"--headless", "--until", "inf"}, UntilRange + ", not 'inf'"},
+        Refused{"UntilBelowANanosecond", {"--headless", "--until", "1e-10"}, UntilRange + ", not '1e-10'"},
+        Refused{"UntilZero", {"--headless", "--until", "0"}, UntilRange + ", not '0'"},
+        Refused{"UntilNotANumber", {"--headless", "--until", "soon"}, UntilRange + ", not 'soon'"},
         Refused{"UntilMissing", {"--headless", "--until"}, UntilRange},
-        Refused{"UntilEmptyAfterEquals", {"--headless", "--until="}, UntilRange},
+        Refused{"UntilEmptyAfterEquals", {"--headless", "--until="}, UntilRange + ", not ''"},
         Refused{"KeysEmptyAfterEquals", {"--headless", "--keys="}, "--keys needs a file or folder name"},
         Refused{"FlagWithAValue", {"--headless=yes"}, "--headless takes no value"},
         Refused{"VersionWithAValue", {"--version=2"}, "--version takes no value"},
-        Refused{"ScaleOutOfRange", {"--scale=17"}, "--scale takes a whole number from 1 to 16"},
-        Refused{"AspectUnknown", {"--aspect=wide"}, "--aspect takes monitor or square"},
+        Refused{"ScaleOutOfRange", {"--scale=17"}, "--scale takes a whole number from 1 to 16, not '17'"},
+        Refused{"AspectUnknown", {"--aspect=wide"}, "--aspect takes monitor or square, not 'wide'"},
+        Refused{"PixelsUnknownIsQuoted", {"--pixels", "\x1b[2J"},
+                "--pixels takes kitty, sixel or symbols, not '\\x1B[2J'"},
         Refused{"KeysWithoutHeadless", {"--keys", "a.keys"}, "--keys, --frames and --console go with --headless"},
         Refused{"ConsoleWithoutHeadless", {"--window", "--console"}, "--keys, --frames and --console go with --headless"},
+        Refused{"ScaleWithHeadless", {"--scale", "2", "--headless"}, "--scale and --integer-scale go with a window, not --headless"},
+        Refused{"IntegerScaleWithTerminal", {"--terminal", "--integer-scale"},
+                "--scale and --integer-scale go with a window, not --terminal"},
+        Refused{"AnArgumentThatIsNoOption", {"--headless", "extra-arg"},
+                "unexpected argument 'extra-arg' (see portrait --help)"},
+        Refused{"ALoneDash", {"-"}, "unexpected argument '-' (see portrait --help)"},
         Refused{"UnknownOptionIsQuoted", {"--bogus=\x1b[2J"},
                 "unknown option '--bogus=\\x1B[2J' (see portrait --help)"}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -159,7 +167,27 @@ TEST(CommandLineRun, VersionPrintsTheVersionCommitCopyrightAndLicenceWithStatus0
 TEST(CommandLineRun, AnUntilPastTheClockIsRefusedBeforeTheProgramStarts) {
     const PortraitRun run = RunPortrait({"--headless", "--until", "9.3e9"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, std::string("portrait: ") + UntilRange + "\n");
+    EXPECT_EQ(run.err, "portrait: " + UntilRange + ", not '9.3e9'\n");
+}
+
+// Past 366,364 s a time times the dot clock no longer fits in 64 bits: a
+// run to 400,000 s used to spin at the limit for ever. Its message is the
+// sign it ended.
+TEST(CommandLineRun, AnUntilPastADayTimesTheDotClockEndsAtItsLimit) {
+    const PortraitRun run = RunPortrait({"--headless", "--until", "400000"}, StandardOutput::File,
+                                        StandardInput::Empty, std::chrono::seconds(300));
+    EXPECT_FALSE(run.timedOut) << "still running after 300 s";
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find("still running at the --until limit"), std::string::npos) << run.err;
+}
+
+// Start-up puts /dev/null on a closed standard input, which reads as an
+// empty script: the program must still know it was closed.
+TEST(CommandLineRun, KeysFromAClosedStandardInputAreRefusedNotRunAsNoKeys) {
+    const PortraitRun run =
+        RunPortrait({"--headless", "--keys", "-", "--until", "1"}, StandardOutput::File, StandardInput::Closed);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, "portrait: key script -: standard input is closed\n");
 }
 
 TEST(CommandLineRun, AKeyScriptThatIsAFolderIsRefusedNotRunAsNoKeys) {

@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "run_portrait.h"
 
@@ -92,6 +95,30 @@ TEST(HeadlessHost, AStopCarriesOnWhereItWas) {
     run.Continue();
     EXPECT_EQ(run.Finish("0.5 tap Esc\n"), 0);
     EXPECT_EQ(run.Out(), Banner + "\r\n");
+}
+
+// With no key to come, the program's wait for one lasts to the --until
+// limit, every refresh of it run under the machine's lock: at the clock's
+// last second that is hours. SIGTERM must end it all the same.
+TEST(HeadlessHost, SigtermEndsARunWaitingForAFarLimit) {
+    const std::string folder = TestFolder("far-limit");
+    std::string trace = folder + "/trace";
+    char binary[] = PORTRAIT_BINARY, headless[] = "--headless", until[] = "--until", limit[] = "9223372036",
+         traceOption[] = "--trace";
+    char* argv[] = {binary, headless, until, limit, traceOption, trace.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, PORTRAIT_BINARY, nullptr, nullptr, argv, environ), 0);
+    // Running: its first picture is in the trace.
+    const auto givenUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadFile(trace).find(" frame ") == std::string::npos && std::chrono::steady_clock::now() < givenUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_NE(ReadFile(trace).find(" frame "), std::string::npos) << "no picture within 60 s";
+    ::kill(pid, SIGTERM);
+    const std::optional<int> wstatus = WaitWithin(pid, std::chrono::seconds(60));
+    ASSERT_TRUE(wstatus) << "still running 60 s after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(*wstatus) && WEXITSTATUS(*wstatus) == 128 + SIGTERM) << *wstatus;
+    std::filesystem::remove_all(folder);
 }
 
 TEST(HeadlessHost, AClosedStandardOutputNeverTakesTheTraceFile) {

@@ -129,14 +129,17 @@ struct UsageCase {
 TEST(CommandLine, BadInputIsOneClearLineAndStatus2AndTheProgramDoesNotStart) {
     const UsageCase cases[] = {
         {{"--frobnicate"}, nullptr, "portrait: unknown option '--frobnicate' (see portrait --help)\n"},
+        {{"extra-arg"}, nullptr, "portrait: unexpected argument 'extra-arg' (see portrait --help)\n"},
         {{"--headless", "--until", "soon"}, nullptr,
-         "portrait: --until needs a number of seconds from 0.000000001 to 9223372036 (the range of the virtual "
-         "clock)\n"},
+         "portrait: --until needs a number of seconds from 0.000000001 to 9223372036, not 'soon'\n"},
         {{"--keys", "x"}, nullptr, "portrait: --keys, --frames and --console go with --headless\n"},
         {{"--window", "--console"}, nullptr, "portrait: --keys, --frames and --console go with --headless\n"},
-        {{"--terminal", "--pixels", "iterm"}, nullptr, "portrait: --pixels takes kitty, sixel or symbols\n"},
+        {{"--headless", "--integer-scale"}, nullptr,
+         "portrait: --scale and --integer-scale go with a window, not --headless\n"},
+        {{"--terminal", "--pixels", "iterm"}, nullptr, "portrait: --pixels takes kitty, sixel or symbols, not 'iterm'\n"},
         {{}, "0.5 tap Esc\n0.2 tap Enter\n", "line 2: time '0.2' goes back before the line above\n"},
         {{}, "0.5 tap Escape\n", "line 1: unknown key 'Escape'\n"},
+        {{}, "0.5 tap Space\n1 tap\n", "line 2: '1 tap' is not '<seconds> <down|up|tap> <key>'\n"},
     };
     for (const UsageCase& c : cases) {
         const PortraitRun run = c.keys ? RunHeadless(c.keys, c.arguments) : RunPortrait(c.arguments);

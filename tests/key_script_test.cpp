@@ -64,8 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"WordForTime", "soon tap Space\n", "line 1: 'soon' is not a time in seconds"},
         BadScript{"NegativeTime", "-1 tap Space\n", "line 1: '-1' is not a time in seconds"},
         BadScript{"NanTime", "nan tap Space\n", "line 1: 'nan' is not a time in seconds"},
-        BadScript{"TooFewFields", "0 tap\n", "line 1: expected '<seconds> <down|up|tap> <key>'"},
-        BadScript{"TooManyFields", "0 tap Space Esc\n", "line 1: expected '<seconds> <down|up|tap> <key>'"},
+        BadScript{"TooFewFields", "0 tap\n", "line 1: '0 tap' is not '<seconds> <down|up|tap> <key>'"},
+        BadScript{"TooManyFields", "0 tap Space Esc # two keys\n",
+                  "line 1: '0 tap Space Esc # two keys' is not '<seconds> <down|up|tap> <key>'"},
         // What the script holds is shown quoted: escapes cannot reach the
         // terminal, a NUL cannot cut the message, a huge token cannot flood it.
         BadScript{"EscapeSequence", "0 tap \x1b[2J\x1b]0;owned\x07\n",

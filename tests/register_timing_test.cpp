@@ -132,4 +132,30 @@ TEST(RegisterTiming, TheMachineFollowsAProgramsVerticalTotal) {
     EXPECT_EQ(bound.machine.ReadPort8(InputStatus1) & Retrace, Retrace);
 }
 
+// Far into the clock's range, past the 366,364 s where a time times the dot
+// clock leaves 64 bits: each time lies in the line the beam is said to be
+// on, and the next display end is within a frame after it.
+TEST(FrameClock, KeepsTheBeamOverTheClocksWholeRange) {
+    const FrameTiming timings[] = {Mode13hTiming, FrameTiming{28322, 900, 720, 449, 400, 412, 414},
+                                   FrameTiming{12587, 800, 640, 525, 480, 490, 492}};
+    const Nanoseconds times[] = {1'000'000'000, 366'364'000'000'000, 366'365'000'000'000,
+                                 1'000'000'000'000'000, 9'223'372'036'000'000'000};
+    for (const FrameTiming& timing : timings) {
+        FrameClock frames(timing);
+        const double frameSeconds =
+            static_cast<double>(timing.dotsPerLine) * timing.linesPerFrame / (timing.dotClockKilohertz * 1e3);
+        for (const Nanoseconds time : times) {
+            const BeamPosition beam = frames.BeamAt(time);
+            EXPECT_NEAR(static_cast<double>(beam.frame), static_cast<double>(time) / 1e9 / frameSeconds, 1.0)
+                << timing.dotClockKilohertz << " kHz at " << time;
+            EXPECT_LE(frames.LineStart(beam.frame, beam.line), time) << time;
+            EXPECT_GT(frames.LineStart(beam.frame, beam.line + 1), time) << time;
+            EXPECT_EQ(frames.BeamAt(frames.LineStart(beam.frame, beam.line)).dot, 0) << time;
+            const Nanoseconds end = frames.NextDisplayEnd(time);
+            EXPECT_GT(end, time);
+            EXPECT_LE(end - time, static_cast<Nanoseconds>(frameSeconds * 1e9) + 1) << time;
+        }
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "run_portrait.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -26,12 +28,31 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-PortraitRun RunPortrait(const std::vector<std::string>& arguments, StandardOutput output) {
+std::optional<int> WaitWithin(pid_t pid, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int wstatus = 0;
+    while (::waitpid(pid, &wstatus, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &wstatus, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return wstatus;
+}
+
+PortraitRun RunPortrait(const std::vector<std::string>& arguments, StandardOutput output, StandardInput input,
+                        std::chrono::seconds limit) {
     const std::string folder = TestFolder("run");
     const std::string outPath = folder + "/out", errPath = folder + "/err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (input == StandardInput::Closed) {
+        posix_spawn_file_actions_addclose(&actions, 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    }
     switch (output) {
         case StandardOutput::File:
             posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -50,9 +71,9 @@ PortraitRun RunPortrait(const std::vector<std::string>& arguments, StandardOutpu
     PortraitRun run;
     pid_t pid = 0;
     if (posix_spawn(&pid, PORTRAIT_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
-        int wstatus = 0;
-        ::waitpid(pid, &wstatus, 0);
-        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+        const std::optional<int> wstatus = WaitWithin(pid, limit);
+        run.timedOut = !wstatus;
+        run.status = wstatus && WIFEXITED(*wstatus) ? WEXITSTATUS(*wstatus) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
     run.out = ReadFile(outPath);

@@ -5,22 +5,34 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct PortraitRun {
     int status = -1;  // exit status, or -1 if it did not exit normally
+    bool timedOut = false;  // still running at the limit, and killed
     std::string out;
     std::string err;
 };
 
 enum class StandardOutput { File, Closed, FullDevice };
+enum class StandardInput { Empty, Closed };
+
+// Long enough for any run a test makes under a sanitizer on a loaded machine;
+// a run that hangs fails its test instead of holding up the rest.
+inline constexpr std::chrono::seconds RunLimit{600};
 
 // Writes `keys` to a script file and runs `portrait --headless --keys FILE`
 // with the extra arguments.
 PortraitRun RunHeadless(const std::string& keys, const std::vector<std::string>& arguments = {},
                         StandardOutput output = StandardOutput::File);
-PortraitRun RunPortrait(const std::vector<std::string>& arguments, StandardOutput output = StandardOutput::File);
+PortraitRun RunPortrait(const std::vector<std::string>& arguments, StandardOutput output = StandardOutput::File,
+                        StandardInput input = StandardInput::Empty, std::chrono::seconds limit = RunLimit);
+
+// The wait status of child `pid`, or nothing if it is still running after
+// `limit` (it is then killed).
+std::optional<int> WaitWithin(pid_t pid, std::chrono::seconds limit);
 
 // A fresh folder for one test's files.
 std::string TestFolder(const std::string& name);

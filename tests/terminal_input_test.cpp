@@ -72,7 +72,7 @@ class Decodes : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(Decodes, AllAtOnce) {
     TerminalInputDecoder decoder;
     EXPECT_EQ(DecodeAll(decoder, GetParam().bytes), GetParam().expected);
-    EXPECT_FALSE(decoder.Waiting());
+    EXPECT_EQ(decoder.Patience(), std::nullopt);
 }
 
 // Over a slow link a sequence may come in pieces; a piece must never be
@@ -173,6 +173,23 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"UnfinishedPasteTakesEverythingAfterIt", "\x1b[200~abc\x1b", {}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// The terminal's answers to queries, as they come when they come late:
+// control strings are no keys, whatever they hold; an ESC other than ST ends
+// one, and the key it starts is read.
+INSTANTIATE_TEST_SUITE_P(
+    LateAnswers, Decodes,
+    ::testing::Values(
+        DecodeCase{"KittyGraphics", "\x1b_Gi=31;OK\x1b\\a", {Press(PcKey::A)}},
+        DecodeCase{"TermcapInDcs", "\x1bP1+r524742=3136373737323136\x1b\\\x1bP0+r\x1b\\a", {Press(PcKey::A)}},
+        DecodeCase{"ColourEndedByBell", "\x1b]4;255;rgb:eeee/eeee/eeee\x07" "a", {Press(PcKey::A)}},
+        DecodeCase{"ColourEndedBySt", "\x1b]4;255;rgb:eeee/eeee/eeee\x1b\\a", {Press(PcKey::A)}},
+        DecodeCase{"PrivacyMessageAndStartOfString", "\x1b^secret\x1b\\\x1bXtext\x07" "a", {Press(PcKey::A)}},
+        DecodeCase{"ControlBytesAndKeysInsideAreText", "\x1bP\r \x03q\x7f\x1b\\", {}},
+        DecodeCase{"AKeyEndsAStringWithoutItsEnd", "\x1bP1+r5247\x1b[27u", {Press(PcKey::Esc)}},
+        DecodeCase{"ALoneEscEndsAStringAndIsEsc", "\x1b]4;255;rgb:ee\x1b", {Press(PcKey::Esc)}},
+        DecodeCase{"DeviceAttributes", "\x1b[?62;4;22c", {TerminalInput{Kind::DeviceAttributes}}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 // Malformed, unknown or truncated input is dropped, and what follows it is
 // still read.
 INSTANTIATE_TEST_SUITE_P(
@@ -193,33 +210,91 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"TruncatedConsoleKey", "\x1b[[", {}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+constexpr auto LoneEscapeWait = TerminalInputDecoder::LoneEscapeWait;
+constexpr auto UnendedTextWait = TerminalInputDecoder::UnendedTextWait;
+
 TEST(TerminalInputDecoder, WaitsForTheRestOfASequenceAcrossReads) {
     TerminalInputDecoder decoder;
     EXPECT_TRUE(decoder.Feed("\x1b[32;1:").empty());
-    EXPECT_TRUE(decoder.Waiting());
+    EXPECT_EQ(decoder.Patience(), LoneEscapeWait);
     EXPECT_EQ(decoder.Feed("3u"), std::vector<TerminalInput>{Release(PcKey::Space)});
-    EXPECT_FALSE(decoder.Waiting());
+    EXPECT_EQ(decoder.Patience(), std::nullopt);
 }
 
+// Parameters that never end are dropped as they come, and are never keys,
+// up to the byte that is no parameter.
 TEST(TerminalInputDecoder, InputThatNeverEndsASequenceIsDropped) {
     TerminalInputDecoder decoder;
-    EXPECT_TRUE(decoder.Feed("\x1b[" + std::string(5000, '1')).empty());
-    EXPECT_FALSE(decoder.Waiting());
+    for (int piece = 0; piece < 100; ++piece) {
+        EXPECT_TRUE(decoder.Feed(piece == 0 ? "\x1b[" + std::string(5000, '1') : std::string(5000, ';')).empty());
+    }
+    EXPECT_EQ(decoder.Patience(), UnendedTextWait);
+    EXPECT_EQ(decoder.Feed("u\r"), std::vector<TerminalInput>{Press(PcKey::Enter)});
+    EXPECT_TRUE(decoder.Feed("\x1b[" + std::string(100, '2')).empty());
+    EXPECT_TRUE(decoder.Flush().empty());
+    EXPECT_EQ(decoder.Feed("a"), std::vector<TerminalInput>{Press(PcKey::A)});
 }
 
-// A terminal may pause inside a long paste; the silence does not end it,
-// and an end marker cut by the pause still ends it.
-TEST(TerminalInputDecoder, ASilenceAnywhereInsideAPasteDoesNotEndIt) {
+// A terminal may pause inside a long paste: the decoder waits the paste's
+// patience, not a lone Esc's, and an end marker cut by the pause still ends it.
+TEST(TerminalInputDecoder, APauseInsideAPasteWaitsThePastesPatience) {
     const std::string start = "\x1b[200~", rest = "a\x1b\x1b[B\x1b[201~c";
-    for (std::size_t split = 0; split <= rest.size(); ++split) {
+    for (std::size_t split = 0; split < rest.find('c'); ++split) {
         TerminalInputDecoder decoder;
         std::vector<TerminalInput> all = decoder.Feed(start + rest.substr(0, split));
-        EXPECT_FALSE(decoder.Waiting()) << "split after " << split << " bytes";
-        EXPECT_TRUE(decoder.Flush().empty()) << "split after " << split << " bytes";
+        EXPECT_EQ(decoder.Patience(), UnendedTextWait) << "split after " << split << " bytes";
         for (const TerminalInput& input : DecodeAll(decoder, rest.substr(split))) {
             all.push_back(input);
         }
         EXPECT_EQ(all, std::vector<TerminalInput>{Press(PcKey::C)}) << "split after " << split << " bytes";
+    }
+}
+
+// A paste or an answer whose end never comes is over after a silence of its
+// patience (the front end's Flush), wherever it was cut; keys come again.
+TEST(TerminalInputDecoder, TextWithoutItsEndIsOverAfterItsPatience) {
+    for (const std::string unended : {"\x1b[200~abc", "\x1b[200~abc\x1b[20", "\x1bP1+r5247", "\x1b_Gi=31"}) {
+        TerminalInputDecoder decoder;
+        EXPECT_TRUE(decoder.Feed(unended).empty()) << unended.substr(1);
+        EXPECT_EQ(decoder.Patience(), UnendedTextWait) << unended.substr(1);
+        EXPECT_TRUE(decoder.Flush().empty()) << unended.substr(1);
+        EXPECT_EQ(decoder.Patience(), std::nullopt) << unended.substr(1);
+        EXPECT_EQ(decoder.Feed("q\x1b[27u"), (std::vector<TerminalInput>{Press(PcKey::Q), Press(PcKey::Esc)}))
+            << unended.substr(1);
+    }
+}
+
+// Input that never pauses cannot keep a paste open for ever: past its
+// limit the paste is dropped only up to the next ESC, which a protocol key
+// starts with.
+TEST(TerminalInputDecoder, APasteFloodWithoutAnEndStopsAtItsLimit) {
+    TerminalInputDecoder decoder;
+    EXPECT_TRUE(decoder.Feed("\x1b[200~").empty());
+    const std::string flood(1000, ' '), key = "\x1b[32u";
+    std::size_t sent = 0;
+    for (; sent + flood.size() + key.size() <= TerminalInputDecoder::LongestPaste; sent += flood.size() + key.size()) {
+        ASSERT_TRUE(decoder.Feed(flood + key).empty()) << "a key inside the paste, at " << sent;
+    }
+    EXPECT_TRUE(decoder.Feed(std::string(TerminalInputDecoder::LongestPaste - sent + 1, ' ')).empty());
+    EXPECT_EQ(decoder.Feed(key), std::vector<TerminalInput>{Press(PcKey::Space)});
+}
+
+// The limit falls on the same byte however the reads split the paste: here
+// inside a key's sequence, so that key is dropped with the paste and the
+// next one comes.
+TEST(TerminalInputDecoder, APastesLimitIsTheSameHoweverItIsRead) {
+    const std::string key = "\x1b[32u";
+    const std::string bytes =
+        "\x1b[200~" + std::string(TerminalInputDecoder::LongestPaste - 3, 'x') + key + "y" + key;
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, bytes.size()}) {
+        TerminalInputDecoder decoder;
+        std::vector<TerminalInput> all;
+        for (std::size_t from = 0; from < bytes.size(); from += piece) {
+            for (const TerminalInput& input : decoder.Feed(std::string_view(bytes).substr(from, piece))) {
+                all.push_back(input);
+            }
+        }
+        EXPECT_EQ(all, std::vector<TerminalInput>{Press(PcKey::Space)}) << "read " << piece << " bytes at a time";
     }
 }
 

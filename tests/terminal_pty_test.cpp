@@ -217,6 +217,59 @@ INSTANTIATE_TEST_SUITE_P(
                       FloodCase{"HundredKilobytesTyped", Letters(100 * 1024)}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Types Esc, each time after a second's silence, until the program ends:
+// it must end with status 0, and Esc must be the only key it was given.
+void EscIsTheOnlyKey(PtyTerminal& terminal, const std::string& trace) {
+    ProcessChange end;
+    for (int attempt = 0; attempt < 10 && !end.Ended(); ++attempt) {
+        ASSERT_TRUE(terminal.Type("\x1b"));
+        end = terminal.NextChange(1s);
+    }
+    ASSERT_TRUE(end.Ended()) << "ten Esc keys a second apart did not end it";
+    EXPECT_EQ(end, Exit(0));
+    const std::string text = ReadFile(trace);
+    const std::vector<TracedKey> keys = TracedKeys(text);
+    ASSERT_FALSE(keys.empty()) << text;
+    for (const TracedKey& key : keys) {
+        ASSERT_EQ(key.key, "Esc") << text.substr(0, 2000);
+    }
+}
+
+// A paste whose end marker never comes is over after a silence, and what
+// was pasted is still no keys.
+TEST_F(TerminalOnPty, APasteWithoutItsEndIsOverAfterASilence) {
+    Answer(LegacyAnswer);
+    ASSERT_TRUE(terminal.Type(PasteStart + "hello"));
+    EscIsTheOnlyKey(terminal, trace);
+}
+
+// An answer to the start-up queries of a megabyte, that the terminal sends
+// after the program has stopped waiting for answers or while it waits: it
+// is recognised as an answer however late, and none of it is keys.
+struct LateAnswerCase {
+    const char* name;
+    std::string sentAfter;  // what the program has written when it comes
+};
+
+void PrintTo(const LateAnswerCase& c, std::ostream* out) { *out << c.name; }
+
+class ALongAnswer : public TerminalOnPty, public ::testing::WithParamInterface<LateAnswerCase> {};
+
+TEST_P(ALongAnswer, IsNoKeys) {
+    ASSERT_TRUE(terminal.Started());
+    ASSERT_TRUE(terminal.ReadUntilContains(GetParam().sentAfter, 20s)) << terminal.Output();
+    const std::string colours = "\x1bP1+r636F6C6F7273=" + std::string(1 << 20, '3') + "\x1b\\";
+    ASSERT_TRUE(terminal.Type(colours)) << "the program stopped reading";
+    Answer(LegacyAnswer);
+    EscIsTheOnlyKey(terminal, trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalOnPty, ALongAnswer,
+    ::testing::Values(LateAnswerCase{"AfterTheWait", KeyboardQuery},
+                      LateAnswerCase{"DuringTheWait", "\x1b_Gi=31,s=1"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 // The terminal's state as the program's output and the line discipline
 // leave it: for each mode, the last of its on and off sequences wins.
 struct TerminalState {

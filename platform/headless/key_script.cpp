@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/headless/key_name_suggestion.h"
+#include "platform/kit/standard_descriptors.h"
 #include "platform/quoted_text.h"
 
 namespace {
@@ -93,9 +94,9 @@ KeyScript ParseKeyScript(std::string_view text) {
     Nanoseconds previous = 0;
     for (long long number = 1; !text.empty(); ++number) {
         const std::size_t newline = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, newline);
+        const std::string_view whole = text.substr(0, newline);
         text.remove_prefix(std::min(newline + 1, text.size()));
-        line = line.substr(0, line.find('#'));
+        const std::string_view line = whole.substr(0, whole.find('#'));
 
         std::string_view fields[3];
         const std::size_t count = SplitFields(line, fields, 3);
@@ -108,7 +109,7 @@ KeyScript ParseKeyScript(std::string_view text) {
             return script;
         };
         if (count != 3) {
-            return fail("expected '<seconds> <down|up|tap> <key>'");
+            return fail(QuotedText(whole) + " is not '<seconds> <down|up|tap> <key>'");
         }
         const auto [time, action, name] = fields;
         Nanoseconds at = 0;
@@ -144,7 +145,7 @@ KeyScript ReadKeyScript(const std::string& path) {
     std::string error;
     std::string text;
     if (path == "-") {
-        if (::fcntl(STDIN_FILENO, F_GETFD) == -1) {
+        if (StandardInputWasClosed()) {
             return {{}, "standard input is closed"};
         }
         text = ReadAll(STDIN_FILENO, error);

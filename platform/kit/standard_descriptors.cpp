@@ -3,9 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace {
+
+bool inputWasClosed = false;
+
+bool Closed(int fd) { return ::fcntl(fd, F_GETFD) == -1; }
+
+}  // namespace
+
 void OpenMissingStandardDescriptors() {
+    inputWasClosed = Closed(STDIN_FILENO);
     for (int fd = 0; fd <= 2; ++fd) {
-        if (::fcntl(fd, F_GETFD) != -1) {
+        if (!Closed(fd)) {
             continue;
         }
         // open() takes the lowest free number, which is this one.
@@ -16,3 +25,5 @@ void OpenMissingStandardDescriptors() {
         }
     }
 }
+
+bool StandardInputWasClosed() { return inputWasClosed || Closed(STDIN_FILENO); }

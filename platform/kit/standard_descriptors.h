@@ -6,3 +6,7 @@
 
 // Opens /dev/null on any of them that is closed. Call first in main.
 void OpenMissingStandardDescriptors();
+
+// Whether standard input was closed when the process started (its /dev/null
+// reads as empty, and an empty key script is not what a closed one is).
+bool StandardInputWasClosed();

@@ -39,12 +39,9 @@ void Machine::EndWithStatus(std::uint8_t status) {
 
 void Machine::ScheduleKey(Nanoseconds time, PcKey key, bool down) {
     std::lock_guard<std::mutex> guard(mutex_);
-    // Scripts come in time order, so this is an append; an earlier event
-    // goes after the pending ones of its own time and before later ones.
-    const auto place = std::upper_bound(scheduled_.begin() + static_cast<std::ptrdiff_t>(nextScheduled_),
-                                        scheduled_.end(), time,
-                                        [](Nanoseconds t, const ScheduledKey& event) { return t < event.time; });
-    scheduled_.insert(place, {time, key, down});
+    // An earlier event goes after the pending ones of its own time and
+    // before later ones.
+    scheduled_.push({time, scheduledCount_++, key, down});
     deadline_ = std::min(deadline_, time);
 }
 
@@ -92,11 +89,16 @@ void Machine::AdvanceTime(Nanoseconds by) {
 void Machine::OnKeyEvent(const KeyEventRecord& record) { host_.OnKeyEvent(record); }
 
 Nanoseconds Machine::NextScheduledKey() const {
-    return nextScheduled_ < scheduled_.size() ? scheduled_[nextScheduled_].time : Never;
+    return scheduled_.empty() ? Never : scheduled_.top().time;
 }
 
 void Machine::AdvanceTo(Nanoseconds time) {
     for (;;) {
+        // On the virtual clock a wait can span years of refreshes, all under
+        // the lock that Stop() takes: a stop asked for cuts it short.
+        if (stopRequested_.load(std::memory_order_relaxed)) {
+            return;
+        }
         const Nanoseconds nextKey = NextScheduledKey();
         const Nanoseconds nextByte = NextKeyboardChange(keyboard_);
         const Nanoseconds nextVga = vga_.NextEvent();
@@ -107,7 +109,8 @@ void Machine::AdvanceTo(Nanoseconds time) {
             return;
         }
         if (next == nextKey) {
-            const ScheduledKey& event = scheduled_[nextScheduled_++];
+            const ScheduledKey event = scheduled_.top();
+            scheduled_.pop();
             if (event.down) {
                 PressKey(keyboard_, event.key, event.time);
             } else {
@@ -165,9 +168,11 @@ void Machine::WaitUntil(std::unique_lock<std::mutex>& lock, Nanoseconds deadline
     });
     if (ended) {
         AdvanceTo(Now());
-        EndRun({RunOutcome::Ending::TimeLimit, 0, Now()});
+        if (!stopRequested_.load()) {
+            EndRun({RunOutcome::Ending::TimeLimit, 0, Now()});
+        }
     }
-    Sync(lock);
+    Sync(lock);  // a stop ends the run here
 }
 
 void Machine::SetVideoMode(std::uint8_t mode) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <queue>
 #include <vector>
 
 #include "platform/pc/access_log.h"
@@ -120,8 +121,13 @@ public:
 private:
     struct ScheduledKey {
         Nanoseconds time;
+        std::uint64_t order;  // events of one time go in the order scheduled
         PcKey key;
         bool down;
+        // The heap's top is the earliest.
+        bool operator<(const ScheduledKey& other) const {
+            return time != other.time ? time > other.time : order > other.order;
+        }
     };
 
     void OnKeyEvent(const KeyEventRecord& record) override;
@@ -165,8 +171,10 @@ private:
     SpinDetector spin_;
     BreakHandling breaks_;
     AccessLog log_;
-    std::vector<ScheduledKey> scheduled_;
-    std::size_t nextScheduled_ = 0;
+    // A heap: an event earlier than the last goes in its place at the cost
+    // of a log, however many wait after it (200,000 taps at one time).
+    std::priority_queue<ScheduledKey> scheduled_;
+    std::uint64_t scheduledCount_ = 0;
 
     Nanoseconds advancedTo_ = 0;  // every clocked unit is up to here
     Nanoseconds deadline_ = 0;    // earliest time AdvanceTo has work to do

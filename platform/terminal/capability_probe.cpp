@@ -3,11 +3,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <string>
 
-TerminalCapabilities ProbeTerminal(const TtySession& tty, TerminalCapabilities capabilities,
-                                   std::chrono::milliseconds limit) {
+ProbedTerminal ProbeTerminal(const TtySession& tty, TerminalCapabilities capabilities,
+                             std::chrono::milliseconds limit) {
     using Clock = std::chrono::steady_clock;
     tty.Write(CapabilityQueries);
     const auto deadline = Clock::now() + limit;
@@ -16,7 +16,7 @@ TerminalCapabilities ProbeTerminal(const TtySession& tty, TerminalCapabilities c
     while (true) {
         // Every pass reads all the answers so far, from what the environment said.
         answered = capabilities;
-        if (ReadAnswers(answers, answered)) {
+        if (ReadAnswers(answers, answered) || answers.size() >= AnswersRead) {
             break;
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -32,11 +32,11 @@ TerminalCapabilities ProbeTerminal(const TtySession& tty, TerminalCapabilities c
             break;
         }
         char buffer[256];
-        const ssize_t got = ::read(tty.Fd(), buffer, sizeof buffer);
+        const ssize_t got = ::read(tty.Fd(), buffer, std::min(sizeof buffer, AnswersRead - answers.size()));
         if (got <= 0) {
             break;
         }
         answers.append(buffer, static_cast<std::size_t>(got));
     }
-    return answered;
+    return {answered, answers};
 }

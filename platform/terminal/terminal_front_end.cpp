@@ -47,9 +47,6 @@ constexpr char KeyboardFlagsQuery[] = "\x1B[?u";
 // Ask whether the terminal has the protocol; the device attributes request
 // after it is answered by every terminal, so no answer waits forever.
 constexpr char KeyboardQuery[] = "\x1B[?u\x1B[c";
-// A terminal sends an escape sequence in one piece; an ESC with nothing
-// after it this long is the Esc key.
-constexpr std::chrono::milliseconds LoneEscapeWait{30};
 // A picture drawn in parts is drawn whole once it has been still this long:
 // longer than the animation's refreshes, shorter than a reader notices.
 constexpr std::chrono::milliseconds SettleWait{150};
@@ -137,10 +134,16 @@ private:
 class TerminalLoop {
 public:
     TerminalLoop(const CommandLine& options, TtySession& tty, Machine& machine, FrameQueue& frames,
-                 Trace& trace, const TerminalCapabilities& capabilities)
+                 Trace& trace, const ProbedTerminal& probed)
         : options_(options), tty_(tty), machine_(machine), frames_(frames), trace_(trace), keys_(machine),
-          mode_(ChoosePixelMode(options.pixels, capabilities)), symbols_(capabilities.depth),
-          graphics_(mode_), size_(tty.Size()), cellPixels_(tty.CellSize()) {}
+          mode_(ChoosePixelMode(options.pixels, probed.capabilities)), symbols_(probed.capabilities.depth),
+          graphics_(mode_), size_(tty.Size()), cellPixels_(tty.CellSize()) {
+        // Only for where it leaves the decoder: the rest of an answer the
+        // probe stopped waiting for is still coming, and is no keys. What
+        // was typed before the picture is not kept.
+        decoder_.Feed(probed.read);
+        WaitForTheDecoder();
+    }
 
     void Start() {
         tty_.Write(KeyboardQuery);
@@ -158,15 +161,15 @@ public:
             return false;
         }
         Handle(decoder_.Feed({buffer, static_cast<std::size_t>(got)}));
-        escapeDeadline_ = decoder_.Waiting() ? std::optional(Clock::now() + LoneEscapeWait) : std::nullopt;
+        WaitForTheDecoder();
         return true;
     }
 
-    // Deadlines that have passed: a lone Esc, a synthesized release.
+    // Deadlines that have passed: a lone Esc, an unended paste, a synthesized release.
     void Expire() {
         const auto now = Clock::now();
-        if (escapeDeadline_ && now >= *escapeDeadline_) {
-            escapeDeadline_.reset();
+        if (flushDeadline_ && now >= *flushDeadline_) {
+            flushDeadline_.reset();
             Handle(decoder_.Flush());
         }
         if (const std::optional<PcKey> key = releases_.Expire(now)) {
@@ -181,7 +184,7 @@ public:
     // Milliseconds poll() may wait, -1 for no limit.
     int Timeout() const {
         std::optional<Clock::time_point> next = releases_.Deadline();
-        for (const std::optional<Clock::time_point>& deadline : {escapeDeadline_, settleDeadline_}) {
+        for (const std::optional<Clock::time_point>& deadline : {flushDeadline_, settleDeadline_}) {
             if (deadline && (!next || *deadline < *next)) {
                 next = deadline;
             }
@@ -227,6 +230,12 @@ public:
     }
 
 private:
+    // What the decoder holds is flushed after a silence of its patience.
+    void WaitForTheDecoder() {
+        const auto patience = decoder_.Patience();
+        flushDeadline_ = patience ? std::optional(Clock::now() + *patience) : std::nullopt;
+    }
+
     void DrawAgain() {
         symbols_.Forget();
         graphics_.Forget();
@@ -349,7 +358,7 @@ private:
     CellPixels cellPixels_;
     TerminalInputDecoder decoder_;
     SynthesizedRelease releases_;
-    std::optional<Clock::time_point> escapeDeadline_;
+    std::optional<Clock::time_point> flushDeadline_;  // a lone Esc, an unended paste
     std::optional<Clock::time_point> settleDeadline_;
     bool flagsPushed_ = false;
     bool exactKeys_ = false;
@@ -398,9 +407,8 @@ int RunTerminal(const CommandLine& options) {
     Machine machine(ClockKind::Real, sink);
     machine.SetStandardOutput(output.WriteFd());
 
-    const TerminalCapabilities capabilities =
-        ProbeTerminal(*tty, CapabilitiesFromEnvironment(environ), ProbeLimit);
-    TerminalLoop loop(options, *tty, machine, sink.Frames(), trace, capabilities);
+    const ProbedTerminal probed = ProbeTerminal(*tty, CapabilitiesFromEnvironment(environ), ProbeLimit);
+    TerminalLoop loop(options, *tty, machine, sink.Frames(), trace, probed);
     loop.Start();
     RunOutcome outcome{};
     int endingSignal = 0;

@@ -7,10 +7,10 @@
 namespace {
 
 constexpr char Escape = '\x1B';
-// A longer control sequence is not one a keyboard sends: drop it. Input
-// that never finishes one is dropped once this much has piled up.
+constexpr char Bell = '\x07';
+// A longer control sequence is not one a keyboard sends: it is dropped up
+// to its final byte, however long it goes on.
 constexpr std::size_t LongestSequence = 64;
-constexpr std::size_t MostPending = 4096;
 // Input is decoded this much at a time, so however much one call brings,
 // what is held stays small.
 constexpr std::size_t FeedPiece = 4096;
@@ -38,6 +38,14 @@ PastedText SkipPastedText(std::string_view in, std::size_t from) {
     }
     return {in.size(), false};
 }
+
+// ESC and one of these starts a control string: DCS (P), OSC (]), APC (_),
+// PM (^) and SOS (X). Terminals answer queries with them.
+bool StartsControlString(char c) { return c == 'P' || c == ']' || c == '_' || c == '^' || c == 'X'; }
+
+// A control sequence's parameter and intermediate bytes, and its final one.
+bool IsParameterByte(char c) { return c >= 0x20 && c <= 0x3F; }
+bool IsFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
 
 using Key = PcKey;
 
@@ -321,13 +329,54 @@ void TerminalInputDecoder::Decode(std::vector<TerminalInput>& out) {
     std::size_t i = 0;
     const std::string& in = pending_;
     while (i < in.size()) {
-        if (pasting_) {
+        if (dropping_ == Dropping::Paste) {
             const PastedText pasted = SkipPastedText(in, i);
+            // The text before the marker, or all that is surely text so far.
+            const std::size_t text = (pasted.ended ? pasted.next - PasteEnd.size() : pasted.next) - i;
+            if (pasted_ + text > LongestPaste) {
+                // Cut at the limit's very byte, however the input was split.
+                i += LongestPaste - pasted_;
+                pasted_ = LongestPaste;
+                dropping_ = Dropping::ControlString;
+                continue;
+            }
+            pasted_ += text;
             i = pasted.next;
             if (!pasted.ended) {
                 break;
             }
-            pasting_ = false;
+            dropping_ = Dropping::Nothing;
+            continue;
+        }
+        if (dropping_ == Dropping::ControlString) {
+            while (i < in.size() && in[i] != Escape && in[i] != Bell) {
+                ++i;
+            }
+            if (i == in.size()) {
+                break;
+            }
+            if (in[i] == Bell) {
+                ++i;
+            } else if (i + 1 >= in.size()) {
+                break;  // ST's ESC, or the Esc key: the next byte tells
+            } else if (in[i + 1] == '\\') {
+                i += 2;
+            }
+            // Any other ESC starts a sequence of its own, read afresh.
+            dropping_ = Dropping::Nothing;
+            continue;
+        }
+        if (dropping_ == Dropping::Parameters) {
+            while (i < in.size() && IsParameterByte(in[i])) {
+                ++i;
+            }
+            if (i == in.size()) {
+                break;
+            }
+            if (IsFinalByte(in[i])) {
+                ++i;
+            }
+            dropping_ = Dropping::Nothing;
             continue;
         }
         const auto c = static_cast<unsigned char>(in[i]);
@@ -358,29 +407,34 @@ void TerminalInputDecoder::Decode(std::vector<TerminalInput>& out) {
                 continue;
             }
             std::size_t j = i + 2;
-            while (j < in.size() && in[j] >= 0x20 && in[j] <= 0x3F) {
+            while (j < in.size() && j - i <= LongestSequence && IsParameterByte(in[j])) {
                 ++j;
+            }
+            if (j - i > LongestSequence) {
+                i = j;
+                dropping_ = Dropping::Parameters;
+                continue;
             }
             if (j >= in.size()) {
                 break;  // unfinished: wait for the rest
             }
-            if (in[j] < 0x40 || in[j] > 0x7E) {
+            if (!IsFinalByte(in[j])) {
                 // Not a control sequence a terminal sends: drop what came so
                 // far and read the offending byte afresh.
                 i = j;
                 continue;
             }
-            if (j - i > LongestSequence) {
-                i = j + 1;
-                continue;
-            }
             const std::string_view body = std::string_view(in).substr(i + 2, j - i - 2);
             if (in[j] == '~' && body == PasteStartParameters) {
-                pasting_ = true;
+                dropping_ = Dropping::Paste;
+                pasted_ = 0;
             } else {
                 DecodeControlSequence(body, in[j], out);
             }
             i = j + 1;
+        } else if (StartsControlString(kind)) {
+            dropping_ = Dropping::ControlString;
+            i += 2;
         } else if (kind == 'O') {
             if (i + 2 >= in.size()) {
                 break;
@@ -399,19 +453,33 @@ void TerminalInputDecoder::Decode(std::vector<TerminalInput>& out) {
         }
     }
     pending_.erase(0, i);
-    if (pending_.size() > MostPending) {
-        pending_.clear();
+}
+
+std::optional<std::chrono::milliseconds> TerminalInputDecoder::Patience() const {
+    const bool escapeHeld = pending_ == std::string_view(&Escape, 1);
+    switch (dropping_) {
+        case Dropping::Nothing:
+            break;
+        case Dropping::ControlString:
+            // An ESC ends the string: the question is only whether it is ST's.
+            return escapeHeld ? LoneEscapeWait : UnendedTextWait;
+        case Dropping::Paste:
+        case Dropping::Parameters:
+            return UnendedTextWait;
     }
+    if (pending_.empty()) {
+        return std::nullopt;
+    }
+    return LoneEscapeWait;
 }
 
 std::vector<TerminalInput> TerminalInputDecoder::Flush() {
     std::vector<TerminalInput> out;
-    if (pasting_) {
-        return out;  // what is held may be the start of the end marker
-    }
-    if (pending_ == std::string(1, Escape)) {
+    // In a paste an ESC is the paste's; anywhere else a lone one is Esc.
+    if (dropping_ != Dropping::Paste && pending_ == std::string_view(&Escape, 1)) {
         out.push_back({TerminalInput::Kind::Key, PcKey::Esc, KeyEventKind::Press});
     }
     pending_.clear();
+    dropping_ = Dropping::Nothing;
     return out;
 }

@@ -6,10 +6,13 @@
 // releases, every key including modifiers). Also the terminal's answers to
 // the protocol query and to the device attributes request. Text pasted with
 // bracketed paste on (between CSI 200 ~ and CSI 201 ~) was never typed on a
-// keyboard, so it is dropped.
+// keyboard, so it is dropped; so are control strings (DCS, OSC, APC, PM,
+// SOS), which are the terminal's answers to queries, however late they come.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,19 +37,39 @@ struct TerminalInput {
 
 class TerminalInputDecoder {
 public:
+    // A terminal sends an escape sequence in one piece: an ESC with nothing
+    // after it this long is the Esc key.
+    static constexpr std::chrono::milliseconds LoneEscapeWait{30};
+    // A paste or a control string whose end has not come after this long
+    // without a byte is over: the terminal lost it, and keys come again.
+    static constexpr std::chrono::milliseconds UnendedTextWait{200};
+    // Past this much, a paste with no end in sight is dropped only up to the
+    // next ESC, so a flood without pauses cannot keep every key away.
+    static constexpr std::size_t LongestPaste = 64 * 1024;
+
     // Decodes every complete sequence in what has arrived so far. An
     // incomplete one at the end waits for the next bytes, or for Flush().
     std::vector<TerminalInput> Feed(std::string_view bytes);
-    // Nothing more came soon enough: a lone ESC was the Esc key; any other
-    // unfinished sequence is dropped. A paste goes on until its end marker,
-    // however long the silence inside it.
+    // How long a silence from now on may last before Flush(); none when
+    // nothing is waiting.
+    std::optional<std::chrono::milliseconds> Patience() const;
+    // Nothing more came within Patience(): a lone ESC was the Esc key; any
+    // other unfinished sequence is dropped, and a paste or control string
+    // without its end is over.
     std::vector<TerminalInput> Flush();
-    // Whether Flush() would make something of what is held.
-    bool Waiting() const { return !pasting_ && !pending_.empty(); }
 
 private:
+    // Text being dropped up to its end.
+    enum class Dropping : std::uint8_t {
+        Nothing,
+        Paste,           // up to CSI 201 ~
+        ControlString,   // up to ST (ESC \), BEL or any other ESC
+        Parameters,      // a control sequence too long for a key, up to its final byte
+    };
+
     void Decode(std::vector<TerminalInput>& out);
 
     std::string pending_;
-    bool pasting_ = false;
+    Dropping dropping_ = Dropping::Nothing;
+    std::size_t pasted_ = 0;  // bytes of the paste so far
 };

@@ -4,17 +4,36 @@ namespace {
 
 constexpr std::int64_t NanosecondsPerMillisecond = 1'000'000;
 
+// Dots and nanoseconds convert a whole millisecond at a time and then the
+// rest of one: a time times the dot clock would pass 2^63 at 366,000 s, far
+// inside the clock's range, while these products stay below 2^58 over all of it.
+
+// The time `dots` take, rounded up.
+Nanoseconds DotsDuration(std::int64_t dots, std::int64_t kilohertz) {
+    std::int64_t milliseconds = dots / kilohertz;
+    std::int64_t rest = dots % kilohertz;
+    if (rest < 0) {
+        --milliseconds;
+        rest += kilohertz;
+    }
+    return milliseconds * NanosecondsPerMillisecond + (rest * NanosecondsPerMillisecond + kilohertz - 1) / kilohertz;
+}
+
+// The dots in `time`, rounded toward zero.
+std::int64_t DotsIn(Nanoseconds time, std::int64_t kilohertz) {
+    return time / NanosecondsPerMillisecond * kilohertz + time % NanosecondsPerMillisecond * kilohertz / NanosecondsPerMillisecond;
+}
+
 }  // namespace
 
 Nanoseconds FrameClock::LineStart(std::int64_t frame, int line) const {
     const std::int64_t lines = (frame - originFrame_) * timing_.linesPerFrame + line;
-    // Round up, so that BeamAt(LineStart(f, l)) is exactly (f, l, 0).
-    return originTime_ + (lines * timing_.dotsPerLine * NanosecondsPerMillisecond + timing_.dotClockKilohertz - 1) /
-                             timing_.dotClockKilohertz;
+    // Rounded up, so that BeamAt(LineStart(f, l)) is exactly (f, l, 0).
+    return originTime_ + DotsDuration(lines * timing_.dotsPerLine, timing_.dotClockKilohertz);
 }
 
 BeamPosition FrameClock::BeamAt(Nanoseconds time) const {
-    const std::int64_t dots = (time - originTime_) * timing_.dotClockKilohertz / NanosecondsPerMillisecond;
+    const std::int64_t dots = DotsIn(time - originTime_, timing_.dotClockKilohertz);
     const std::int64_t lines = dots / timing_.dotsPerLine;
     return {originFrame_ + lines / timing_.linesPerFrame, static_cast<int>(lines % timing_.linesPerFrame),
             static_cast<int>(dots % timing_.dotsPerLine)};
