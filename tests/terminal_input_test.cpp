@@ -65,150 +65,143 @@ struct DecodeCase {
     std::vector<TerminalInput> expected;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
-
-class Decodes : public ::testing::TestWithParam<DecodeCase> {};
-
-TEST_P(Decodes, AllAtOnce) {
-    TerminalInputDecoder decoder;
-    EXPECT_EQ(DecodeAll(decoder, GetParam().bytes), GetParam().expected);
-    EXPECT_EQ(decoder.Patience(), std::nullopt);
-}
-
-// Over a slow link a sequence may come in pieces; a piece must never be
-// taken for keys of its own.
-TEST_P(Decodes, OneByteAtATime) {
-    TerminalInputDecoder decoder;
-    std::vector<TerminalInput> all;
-    for (char c : GetParam().bytes) {
-        for (const TerminalInput& input : decoder.Feed(std::string_view(&c, 1))) {
-            all.push_back(input);
+// Each case decoded three ways, and every way must give the same keys; a
+// failure names the case.
+void ExpectEachDecodes(const std::vector<DecodeCase>& cases) {
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TerminalInputDecoder decoder;
+            EXPECT_EQ(DecodeAll(decoder, c.bytes), c.expected) << "all at once";
+            EXPECT_EQ(decoder.Patience(), std::nullopt);
+        }
+        // Over a slow link a sequence may come in pieces; a piece must never
+        // be taken for keys of its own.
+        {
+            TerminalInputDecoder decoder;
+            std::vector<TerminalInput> all;
+            for (char byte : c.bytes) {
+                for (const TerminalInput& input : decoder.Feed(std::string_view(&byte, 1))) {
+                    all.push_back(input);
+                }
+            }
+            for (const TerminalInput& input : decoder.Flush()) {
+                all.push_back(input);
+            }
+            EXPECT_EQ(all, c.expected) << "one byte at a time";
+        }
+        // In two reads, split at every byte; the reads come close together,
+        // so nothing is flushed between them.
+        for (std::size_t split = 0; split <= c.bytes.size(); ++split) {
+            TerminalInputDecoder decoder;
+            std::vector<TerminalInput> all = decoder.Feed(std::string_view(c.bytes).substr(0, split));
+            for (const TerminalInput& input : DecodeAll(decoder, std::string_view(c.bytes).substr(split))) {
+                all.push_back(input);
+            }
+            EXPECT_EQ(all, c.expected) << "two reads, split after " << split << " bytes";
         }
     }
-    for (const TerminalInput& input : decoder.Flush()) {
-        all.push_back(input);
-    }
-    EXPECT_EQ(all, GetParam().expected);
 }
 
-// The same in two reads, split at every byte; the reads come close together,
-// so nothing is flushed between them.
-TEST_P(Decodes, TwoReadsSplitAnywhere) {
-    const std::string& bytes = GetParam().bytes;
-    for (std::size_t split = 0; split <= bytes.size(); ++split) {
-        TerminalInputDecoder decoder;
-        std::vector<TerminalInput> all = decoder.Feed(std::string_view(bytes).substr(0, split));
-        for (const TerminalInput& input : DecodeAll(decoder, std::string_view(bytes).substr(split))) {
-            all.push_back(input);
-        }
-        EXPECT_EQ(all, GetParam().expected) << "split after " << split << " bytes";
-    }
+TEST(Decodes, Legacy) {
+    ExpectEachDecodes({
+            DecodeCase{"Letters", "aZ", {Press(PcKey::A), Press(PcKey::Z)}},
+            DecodeCase{"SpaceEnterTabBackspace", " \r\t\x7f", {Press(PcKey::Space), Press(PcKey::Enter),
+                                                               Press(PcKey::Tab), Press(PcKey::Backspace)}},
+            DecodeCase{"ShiftedSymbolsGiveTheirKey", "!?_", {Press(PcKey::Digit1), Press(PcKey::Slash),
+                                                             Press(PcKey::Minus)}},
+            DecodeCase{"LoneEscIsEsc", "\x1b", {Press(PcKey::Esc)}},
+            DecodeCase{"EscEsc", "\x1b\x1b", {Press(PcKey::Esc), Press(PcKey::Esc)}},
+            DecodeCase{"CtrlCIsABreak", "\x03", {Break}},
+            DecodeCase{"CtrlLetter", "\x01", {Press(PcKey::A)}},
+            DecodeCase{"AltLetter", "\x1bx", {Press(PcKey::X)}},
+            DecodeCase{"Arrows", "\x1b[A\x1b[B\x1bOC\x1bOD", {Press(PcKey::Up), Press(PcKey::Down),
+                                                              Press(PcKey::Right), Press(PcKey::Left)}},
+            DecodeCase{"ModifiedArrow", "\x1b[1;5C", {Press(PcKey::Right)}},
+            DecodeCase{"FunctionKeys", "\x1bOP\x1b[15~\x1b[24~\x1b[[B", {Press(PcKey::F1), Press(PcKey::F5),
+                                                                          Press(PcKey::F12), Press(PcKey::F2)}},
+            DecodeCase{"EditingKeys", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[H\x1b[4~",
+                       {Press(PcKey::Insert), Press(PcKey::Delete), Press(PcKey::PageUp), Press(PcKey::PageDown),
+                        Press(PcKey::Home), Press(PcKey::End)}},
+            DecodeCase{"ShiftTab", "\x1b[Z", {Press(PcKey::Tab)}},
+            DecodeCase{"TextBeyondAsciiIsNoKey", "\xc3\xa9q", {Press(PcKey::Q)}}});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Legacy, Decodes,
-    ::testing::Values(
-        DecodeCase{"Letters", "aZ", {Press(PcKey::A), Press(PcKey::Z)}},
-        DecodeCase{"SpaceEnterTabBackspace", " \r\t\x7f", {Press(PcKey::Space), Press(PcKey::Enter),
-                                                           Press(PcKey::Tab), Press(PcKey::Backspace)}},
-        DecodeCase{"ShiftedSymbolsGiveTheirKey", "!?_", {Press(PcKey::Digit1), Press(PcKey::Slash),
-                                                         Press(PcKey::Minus)}},
-        DecodeCase{"LoneEscIsEsc", "\x1b", {Press(PcKey::Esc)}},
-        DecodeCase{"EscEsc", "\x1b\x1b", {Press(PcKey::Esc), Press(PcKey::Esc)}},
-        DecodeCase{"CtrlCIsABreak", "\x03", {Break}},
-        DecodeCase{"CtrlLetter", "\x01", {Press(PcKey::A)}},
-        DecodeCase{"AltLetter", "\x1bx", {Press(PcKey::X)}},
-        DecodeCase{"Arrows", "\x1b[A\x1b[B\x1bOC\x1bOD", {Press(PcKey::Up), Press(PcKey::Down),
-                                                          Press(PcKey::Right), Press(PcKey::Left)}},
-        DecodeCase{"ModifiedArrow", "\x1b[1;5C", {Press(PcKey::Right)}},
-        DecodeCase{"FunctionKeys", "\x1bOP\x1b[15~\x1b[24~\x1b[[B", {Press(PcKey::F1), Press(PcKey::F5),
-                                                                      Press(PcKey::F12), Press(PcKey::F2)}},
-        DecodeCase{"EditingKeys", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[H\x1b[4~",
-                   {Press(PcKey::Insert), Press(PcKey::Delete), Press(PcKey::PageUp), Press(PcKey::PageDown),
-                    Press(PcKey::Home), Press(PcKey::End)}},
-        DecodeCase{"ShiftTab", "\x1b[Z", {Press(PcKey::Tab)}},
-        DecodeCase{"TextBeyondAsciiIsNoKey", "\xc3\xa9q", {Press(PcKey::Q)}}),
-    [](const auto& param) { return std::string(param.param.name); });
-
-INSTANTIATE_TEST_SUITE_P(
-    Progressive, Decodes,
-    ::testing::Values(
-        DecodeCase{"SpacePressRepeatRelease", "\x1b[32u\x1b[32;1:2u\x1b[32;1:3u",
-                   {Press(PcKey::Space), Repeat(PcKey::Space), Release(PcKey::Space)}},
-        DecodeCase{"EscIsNotAmbiguous", "\x1b[27u\x1b[27;1:3u", {Press(PcKey::Esc), Release(PcKey::Esc)}},
-        DecodeCase{"EnterAndKeypadEnter", "\x1b[13u\x1b[57414;1:3u",
-                   {Press(PcKey::Enter), Release(PcKey::KeypadEnter)}},
-        DecodeCase{"ScrollLockRelease", "\x1b[57359u\x1b[57359;1:3u",
-                   {Press(PcKey::ScrollLock), Release(PcKey::ScrollLock)}},
-        DecodeCase{"Modifiers", "\x1b[57441;2u\x1b[57448;5:3u\x1b[57443;3u",
-                   {Press(PcKey::LeftShift), Release(PcKey::RightCtrl), Press(PcKey::LeftAlt)}},
-        DecodeCase{"ShiftedLetterWithAlternateKey", "\x1b[97:65;2u", {Press(PcKey::A)}},
-        DecodeCase{"LegacyFormsWithEvents", "\x1b[1;1:3A\x1b[3;1:3~\x1b[1;1:2P",
-                   {Release(PcKey::Up), Release(PcKey::Delete), Repeat(PcKey::F1)}},
-        DecodeCase{"KeypadAndLocks", "\x1b[57399u\x1b[57362u\x1b[57358;1:3u",
-                   {Press(PcKey::Keypad0), Press(PcKey::Pause), Release(PcKey::CapsLock)}},
-        // Ctrl+C breaks on its press only; the Ctrl key itself is a key.
-        DecodeCase{"CtrlC", "\x1b[57442;5u\x1b[99;5u\x1b[99;5:3u", {Press(PcKey::LeftCtrl), Break}},
-        DecodeCase{"Answers", "\x1b[?0u\x1b[?11u\x1b[?62;22c",
-                   {TerminalInput{Kind::KeyboardFlags}, TerminalInput{Kind::KeyboardFlags, PcKey::Esc, Event::Press, 11},
-                    TerminalInput{Kind::DeviceAttributes}}},
-        DecodeCase{"AnswerWithoutProtocol", "\x1b[?1;2c", {TerminalInput{Kind::DeviceAttributes}}}),
-    [](const auto& param) { return std::string(param.param.name); });
+TEST(Decodes, Progressive) {
+    ExpectEachDecodes({
+            DecodeCase{"SpacePressRepeatRelease", "\x1b[32u\x1b[32;1:2u\x1b[32;1:3u",
+                       {Press(PcKey::Space), Repeat(PcKey::Space), Release(PcKey::Space)}},
+            DecodeCase{"EscIsNotAmbiguous", "\x1b[27u\x1b[27;1:3u", {Press(PcKey::Esc), Release(PcKey::Esc)}},
+            DecodeCase{"EnterAndKeypadEnter", "\x1b[13u\x1b[57414;1:3u",
+                       {Press(PcKey::Enter), Release(PcKey::KeypadEnter)}},
+            DecodeCase{"ScrollLockRelease", "\x1b[57359u\x1b[57359;1:3u",
+                       {Press(PcKey::ScrollLock), Release(PcKey::ScrollLock)}},
+            DecodeCase{"Modifiers", "\x1b[57441;2u\x1b[57448;5:3u\x1b[57443;3u",
+                       {Press(PcKey::LeftShift), Release(PcKey::RightCtrl), Press(PcKey::LeftAlt)}},
+            DecodeCase{"ShiftedLetterWithAlternateKey", "\x1b[97:65;2u", {Press(PcKey::A)}},
+            DecodeCase{"LegacyFormsWithEvents", "\x1b[1;1:3A\x1b[3;1:3~\x1b[1;1:2P",
+                       {Release(PcKey::Up), Release(PcKey::Delete), Repeat(PcKey::F1)}},
+            DecodeCase{"KeypadAndLocks", "\x1b[57399u\x1b[57362u\x1b[57358;1:3u",
+                       {Press(PcKey::Keypad0), Press(PcKey::Pause), Release(PcKey::CapsLock)}},
+            // Ctrl+C breaks on its press only; the Ctrl key itself is a key.
+            DecodeCase{"CtrlC", "\x1b[57442;5u\x1b[99;5u\x1b[99;5:3u", {Press(PcKey::LeftCtrl), Break}},
+            DecodeCase{"Answers", "\x1b[?0u\x1b[?11u\x1b[?62;22c",
+                       {TerminalInput{Kind::KeyboardFlags}, TerminalInput{Kind::KeyboardFlags, PcKey::Esc, Event::Press, 11},
+                        TerminalInput{Kind::DeviceAttributes}}},
+            DecodeCase{"AnswerWithoutProtocol", "\x1b[?1;2c", {TerminalInput{Kind::DeviceAttributes}}}});
+}
 
 // Pasted text is no key, whatever it holds; what comes after the paste is.
-INSTANTIATE_TEST_SUITE_P(
-    BracketedPaste, Decodes,
-    ::testing::Values(
-        DecodeCase{"TextIsDropped", "a\x1b[200~hello world\x1b[201~b", {Press(PcKey::A), Press(PcKey::B)}},
-        DecodeCase{"KeysAndControlBytesInsideAreText", "\x1b[200~\x1b[A\x1bx\x03\r\x1b\x1b[27u\x1b[201~q",
-                   {Press(PcKey::Q)}},
-        DecodeCase{"NearMissesOfTheEndMarkerAreText", "\x1b[200~\x1b[201\x1b[20~\x1b[2011~\x1b\x1b[201~z",
-                   {Press(PcKey::Z)}},
-        DecodeCase{"AStartInsideAPasteIsText", "\x1b[200~x\x1b[200~y\x1b[201~z", {Press(PcKey::Z)}},
-        DecodeCase{"Empty", "\x1b[200~\x1b[201~a", {Press(PcKey::A)}},
-        DecodeCase{"AnEndWithoutAStartIsNoKey", "\x1b[201~a", {Press(PcKey::A)}},
-        DecodeCase{"EscRightAfterThePaste", "\x1b[200~abc\x1b[201~\x1b", {Press(PcKey::Esc)}},
-        DecodeCase{"ProtocolKeysAfterThePaste", "\x1b[200~abc\x1b[201~\x1b[27u\x1b[27;1:3u",
-                   {Press(PcKey::Esc), Release(PcKey::Esc)}},
-        DecodeCase{"UnfinishedPasteTakesEverythingAfterIt", "\x1b[200~abc\x1b", {}}),
-    [](const auto& param) { return std::string(param.param.name); });
+TEST(Decodes, BracketedPaste) {
+    ExpectEachDecodes({
+            DecodeCase{"TextIsDropped", "a\x1b[200~hello world\x1b[201~b", {Press(PcKey::A), Press(PcKey::B)}},
+            DecodeCase{"KeysAndControlBytesInsideAreText", "\x1b[200~\x1b[A\x1bx\x03\r\x1b\x1b[27u\x1b[201~q",
+                       {Press(PcKey::Q)}},
+            DecodeCase{"NearMissesOfTheEndMarkerAreText", "\x1b[200~\x1b[201\x1b[20~\x1b[2011~\x1b\x1b[201~z",
+                       {Press(PcKey::Z)}},
+            DecodeCase{"AStartInsideAPasteIsText", "\x1b[200~x\x1b[200~y\x1b[201~z", {Press(PcKey::Z)}},
+            DecodeCase{"Empty", "\x1b[200~\x1b[201~a", {Press(PcKey::A)}},
+            DecodeCase{"AnEndWithoutAStartIsNoKey", "\x1b[201~a", {Press(PcKey::A)}},
+            DecodeCase{"EscRightAfterThePaste", "\x1b[200~abc\x1b[201~\x1b", {Press(PcKey::Esc)}},
+            DecodeCase{"ProtocolKeysAfterThePaste", "\x1b[200~abc\x1b[201~\x1b[27u\x1b[27;1:3u",
+                       {Press(PcKey::Esc), Release(PcKey::Esc)}},
+            DecodeCase{"UnfinishedPasteTakesEverythingAfterIt", "\x1b[200~abc\x1b", {}}});
+}
 
 // The terminal's answers to queries, as they come when they come late:
 // control strings are no keys, whatever they hold; an ESC other than ST ends
 // one, and the key it starts is read.
-INSTANTIATE_TEST_SUITE_P(
-    LateAnswers, Decodes,
-    ::testing::Values(
-        DecodeCase{"KittyGraphics", "\x1b_Gi=31;OK\x1b\\a", {Press(PcKey::A)}},
-        DecodeCase{"TermcapInDcs", "\x1bP1+r524742=3136373737323136\x1b\\\x1bP0+r\x1b\\a", {Press(PcKey::A)}},
-        DecodeCase{"ColourEndedByBell", "\x1b]4;255;rgb:eeee/eeee/eeee\x07" "a", {Press(PcKey::A)}},
-        DecodeCase{"ColourEndedBySt", "\x1b]4;255;rgb:eeee/eeee/eeee\x1b\\a", {Press(PcKey::A)}},
-        DecodeCase{"PrivacyMessageAndStartOfString", "\x1b^secret\x1b\\\x1bXtext\x07" "a", {Press(PcKey::A)}},
-        DecodeCase{"ControlBytesAndKeysInsideAreText", "\x1bP\r \x03q\x7f\x1b\\", {}},
-        DecodeCase{"AKeyEndsAStringWithoutItsEnd", "\x1bP1+r5247\x1b[27u", {Press(PcKey::Esc)}},
-        DecodeCase{"ALoneEscEndsAStringAndIsEsc", "\x1b]4;255;rgb:ee\x1b", {Press(PcKey::Esc)}},
-        DecodeCase{"DeviceAttributes", "\x1b[?62;4;22c", {TerminalInput{Kind::DeviceAttributes}}}),
-    [](const auto& param) { return std::string(param.param.name); });
+TEST(Decodes, LateAnswers) {
+    ExpectEachDecodes({
+            DecodeCase{"KittyGraphics", "\x1b_Gi=31;OK\x1b\\a", {Press(PcKey::A)}},
+            DecodeCase{"TermcapInDcs", "\x1bP1+r524742=3136373737323136\x1b\\\x1bP0+r\x1b\\a", {Press(PcKey::A)}},
+            DecodeCase{"ColourEndedByBell", "\x1b]4;255;rgb:eeee/eeee/eeee\x07" "a", {Press(PcKey::A)}},
+            DecodeCase{"ColourEndedBySt", "\x1b]4;255;rgb:eeee/eeee/eeee\x1b\\a", {Press(PcKey::A)}},
+            DecodeCase{"PrivacyMessageAndStartOfString", "\x1b^secret\x1b\\\x1bXtext\x07" "a", {Press(PcKey::A)}},
+            DecodeCase{"ControlBytesAndKeysInsideAreText", "\x1bP\r \x03q\x7f\x1b\\", {}},
+            DecodeCase{"AKeyEndsAStringWithoutItsEnd", "\x1bP1+r5247\x1b[27u", {Press(PcKey::Esc)}},
+            DecodeCase{"ALoneEscEndsAStringAndIsEsc", "\x1b]4;255;rgb:ee\x1b", {Press(PcKey::Esc)}},
+            DecodeCase{"DeviceAttributes", "\x1b[?62;4;22c", {TerminalInput{Kind::DeviceAttributes}}}});
+}
 
 // Malformed, unknown or truncated input is dropped, and what follows it is
 // still read.
-INSTANTIATE_TEST_SUITE_P(
-    Malformed, Decodes,
-    ::testing::Values(
-        DecodeCase{"UnknownEvent", "\x1b[32;1:9ua", {Press(PcKey::A)}},
-        DecodeCase{"ZeroModifiers", "\x1b[32;0ua", {Press(PcKey::A)}},
-        DecodeCase{"NumberTooLarge", "\x1b[99999999999999999999ua", {Press(PcKey::A)}},
-        DecodeCase{"UnknownCode", "\x1b[57999u\x1b[99~\x1b[5Aa", {Press(PcKey::A)}},
-        DecodeCase{"UnknownFinal", "\x1b[1;5ya", {Press(PcKey::A)}},
-        DecodeCase{"IntermediateBytes", "\x1b[1$~a", {Press(PcKey::A)}},
-        DecodeCase{"ControlByteInsideASequence", "\x1b[1;\ra", {Press(PcKey::Enter), Press(PcKey::A)}},
-        DecodeCase{"OverlongSequence", "\x1b[" + std::string(100, '1') + "ua", {Press(PcKey::A)}},
-        DecodeCase{"UnknownSs3", "\x1bOza", {Press(PcKey::A)}},
-        DecodeCase{"OtherPrivateAnswers", "\x1b[>1;2;3c\x1b[=5ua", {Press(PcKey::A)}},
-        DecodeCase{"TruncatedCsi", "\x1b[1;5", {}},
-        DecodeCase{"TruncatedSs3", "\x1bO", {}},
-        DecodeCase{"TruncatedConsoleKey", "\x1b[[", {}}),
-    [](const auto& param) { return std::string(param.param.name); });
+TEST(Decodes, Malformed) {
+    ExpectEachDecodes({
+            DecodeCase{"UnknownEvent", "\x1b[32;1:9ua", {Press(PcKey::A)}},
+            DecodeCase{"ZeroModifiers", "\x1b[32;0ua", {Press(PcKey::A)}},
+            DecodeCase{"NumberTooLarge", "\x1b[99999999999999999999ua", {Press(PcKey::A)}},
+            DecodeCase{"UnknownCode", "\x1b[57999u\x1b[99~\x1b[5Aa", {Press(PcKey::A)}},
+            DecodeCase{"UnknownFinal", "\x1b[1;5ya", {Press(PcKey::A)}},
+            DecodeCase{"IntermediateBytes", "\x1b[1$~a", {Press(PcKey::A)}},
+            DecodeCase{"ControlByteInsideASequence", "\x1b[1;\ra", {Press(PcKey::Enter), Press(PcKey::A)}},
+            DecodeCase{"OverlongSequence", "\x1b[" + std::string(100, '1') + "ua", {Press(PcKey::A)}},
+            DecodeCase{"UnknownSs3", "\x1bOza", {Press(PcKey::A)}},
+            DecodeCase{"OtherPrivateAnswers", "\x1b[>1;2;3c\x1b[=5ua", {Press(PcKey::A)}},
+            DecodeCase{"TruncatedCsi", "\x1b[1;5", {}},
+            DecodeCase{"TruncatedSs3", "\x1bO", {}},
+            DecodeCase{"TruncatedConsoleKey", "\x1b[[", {}}});
+}
 
 constexpr auto LoneEscapeWait = TerminalInputDecoder::LoneEscapeWait;
 constexpr auto UnendedTextWait = TerminalInputDecoder::UnendedTextWait;
