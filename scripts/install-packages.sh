@@ -7,7 +7,7 @@ packages=(
   libpng-dev libsdl2-dev libx11-dev  # images and the window
   libxfixes-dev                      # the window tests see the pointer
   libchafa-dev zlib1g-dev            # the terminal: character cells, kitty graphics
-  console-setup-linux                # the text screen's font
+  console-data                       # the text screen's font
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils # the window, tested in a virtual display
   openbox                            # and under a window manager there

@@ -87,25 +87,31 @@ TEST_P(BeamTear, ACopyTheBeamOvertakesTearsWhereTheBeamCaughtItUp) {
     }
     pc.MoveTo(frames.LineStart(4, 0));
 
+    // Each scan line shows the writes done before the beam began it: the
+    // two lines of a row differ where the copy passed between them, and the
+    // picture then has all 400.
     const RecordedFrame* torn = pc.FrameOf(2);
     ASSERT_NE(torn, nullptr);
+    const int linesPerRow = DisplayEndLine / torn->picture.height;
     int lastChanged = -1;
-    for (int row = 0; row < PictureHeight; ++row) {
-        const Nanoseconds begun = frames.LineStart(2, FirstScanLineOf(row));
+    for (int y = 0; y < torn->picture.height; ++y) {
+        const int line = y * linesPerRow;
+        const int row = line / 2;
+        const Nanoseconds begun = frames.LineStart(2, line);
         const Nanoseconds rowStart = start + row * RowPeriod;
-        const int white = WhitePixels(torn->picture, row);
+        const int white = WhitePixels(torn->picture, y);
         if (clock == ClockKind::Virtual) {
-            // The writes done before the beam began the row.
+            // The writes done before the beam began the line.
             const Nanoseconds ahead = std::clamp<Nanoseconds>(begun - rowStart, 0, RowPeriod);
-            EXPECT_EQ(white, (ahead + WriteCost - 1) / WriteCost) << "row " << row;
+            EXPECT_EQ(white, (ahead + WriteCost - 1) / WriteCost) << "line " << line;
         } else {
-            EXPECT_EQ(white, begun > rowStart ? PictureWidth : 0) << "row " << row;
+            EXPECT_EQ(white, begun > rowStart ? PictureWidth : 0) << "line " << line;
         }
-        if (white > 0) lastChanged = row;
+        if (white > 0) lastChanged = y;
     }
-    ASSERT_GT(lastChanged, 10);
-    ASSERT_LT(lastChanged, 190);
-    EXPECT_EQ(torn->time, frames.LineStart(2, FirstScanLineOf(lastChanged + 1)));
+    ASSERT_GT(lastChanged * linesPerRow, 20);
+    ASSERT_LT(lastChanged * linesPerRow, 380);
+    EXPECT_EQ(torn->time, frames.LineStart(2, (lastChanged + 1) * linesPerRow));
     const RecordedFrame* whole = pc.FrameOf(3);
     ASSERT_NE(whole, nullptr);
     for (int row = 0; row < PictureHeight; ++row) EXPECT_EQ(WhitePixels(whole->picture, row), PictureWidth) << row;
@@ -116,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(BothClocks, BeamTear,
                          [](const testing::TestParamInfo<TearCase>& param) { return param.param.name; });
 
 // The mode set to text comes in mid-refresh: the lines the beam began before
-// it show the graphics picture, the rest the text mode's black.
+// it show the graphics picture, the rest the text mode's black. It came
+// between the two lines of row 100: that refresh's picture has all 400.
 TEST(Beam, AModeSetInMidRefreshShowsTheLinesScannedBeforeIt) {
     ClockedMachine pc(ClockKind::Virtual);
     pc.machine.SetVideoMode(0x13);
@@ -136,8 +143,9 @@ TEST(Beam, AModeSetInMidRefreshShowsTheLinesScannedBeforeIt) {
     EXPECT_EQ(pc.FrameOf(3), nullptr);
     const RecordedFrame* cut = pc.FrameOf(4);
     ASSERT_NE(cut, nullptr);
-    for (int row = 0; row <= 100; ++row) EXPECT_EQ(WhitePixels(cut->picture, row), PictureWidth) << row;
-    for (int row = 101; row < PictureHeight; ++row) EXPECT_EQ(WhitePixels(cut->picture, row), 0) << row;
+    ASSERT_EQ(cut->picture.height, 400);
+    for (int line = 0; line <= 200; ++line) EXPECT_EQ(WhitePixels(cut->picture, line), PictureWidth) << line;
+    for (int line = 201; line < 400; ++line) EXPECT_EQ(WhitePixels(cut->picture, line), 0) << line;
     // The next refresh is the text screen, a picture of its own size, all
     // of it new.
     const RecordedFrame* text = pc.FrameOf(5);
@@ -162,7 +170,7 @@ TEST(Beam, ARefreshIsTimedWhenItsLastChangedLineWasScanned) {
         pc.MoveTo(frames.LineStart(4, 0));
         const RecordedFrame* frame = pc.FrameOf(2);
         ASSERT_NE(frame, nullptr) << c.row;
-        EXPECT_EQ(frame->time, frames.LineStart(2, FirstScanLineOf(c.row + 1))) << c.row;
+        EXPECT_EQ(frame->time, frames.LineStart(2, (2 * (c.row + 1)))) << c.row;
         EXPECT_EQ(pc.FrameOf(3), nullptr) << "nothing new in the refresh after, row " << c.row;
     }
 }

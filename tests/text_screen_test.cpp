@@ -3,12 +3,14 @@
 // blinking.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/pc/vga/text_font.h"
-#include "platform/pc/vga/text_scan_out.h"
+#include "platform/pc/vga/scan_out.h"
+#include "platform/pc/vga/text_line.h"
 #include "platform/pc/vga/video_bios.h"
 
 namespace {
@@ -130,6 +132,30 @@ TEST(TextMode, KeepingMemoryKeepsTheTextAndStillLoadsTheFont) {
     EXPECT_EQ(PlaneByte(*screen.vga, 1, static_cast<std::uint16_t>(2 * (3 * 80 + 4))), 0x1E);
     for (unsigned row = 0; row < 16; ++row) {
         EXPECT_EQ(PlaneByte(*screen.vga, 2, static_cast<std::uint16_t>('Q' * 32 + row)), TextFont['Q'][row]);
+    }
+}
+
+// The whole of code page 437 is drawn: the faces, suits and arrows at
+// 01h-1Fh, the house at 7Fh, the shades and block pieces. Only the null, the
+// space and the no-break space at FFh are blank.
+TEST(TextFont, DrawsEveryCodeButTheThreeBlanks) {
+    for (int code = 0; code < 256; ++code) {
+        int lit = 0;
+        for (int row = 0; row < 16; ++row) lit += TextFont[code][row] != 0;
+        if (code == 0x00 || code == 0x20 || code == 0xFF) {
+            EXPECT_EQ(lit, 0) << std::hex << code;
+        } else {
+            EXPECT_GT(lit, 0) << std::hex << code;
+        }
+    }
+    // A few the VGA's own font draws so: the smiley's outline, the dark
+    // shade's alternate dots, the lower half block.
+    EXPECT_EQ(TextFont[0x01][2], 0x7E);
+    EXPECT_EQ(TextFont[0x01][3], 0x81);
+    for (int row = 0; row < 16; ++row) {
+        EXPECT_EQ(std::popcount(static_cast<unsigned>(TextFont[0xB2][row])), 6) << "dark shade, row " << row;
+        EXPECT_EQ(TextFont[0xDC][row], row < 7 ? 0x00 : 0xFF) << row;
+        EXPECT_EQ(TextFont[0xDF][row], row < 7 ? 0xFF : 0x00) << row;
     }
 }
 
