@@ -176,3 +176,30 @@ TEST(Beam, ARefreshIsTimedWhenItsLastChangedLineWasScanned) {
 }
 
 }  // namespace
+
+// An idle text screen blinks in the pictures a host is handed: the cursor
+// shows for 8 refreshes and hides for 8, a character with attribute bit 7
+// for 16 and 16, and each change of phase is a picture of its own.
+TEST(Beam, TheTextScreenBlinksInThePresentedPictures) {
+    ClockedMachine pc(ClockKind::Virtual);
+    pc.machine.SetVideoMode(0x03);
+    SetPlaneByte(pc.machine.Vga(), 0, 2 * 160, 'B');
+    SetPlaneByte(pc.machine.Vga(), 1, 2 * 160, 0x87);
+    const FrameClock& frames = pc.machine.Frames();
+    pc.MoveTo(frames.LineStart(66, 0));
+    std::vector<std::int64_t> numbers;
+    for (const RecordedFrame& frame : pc.host.frames) {
+        if (frame.number > 1) numbers.push_back(frame.number);
+    }
+    EXPECT_EQ(numbers, (std::vector<std::int64_t>{8, 16, 24, 32, 40, 48, 56, 64}));
+    const auto hash = [&](std::int64_t refresh) { return pc.FrameOf(refresh)->hash; };
+    // Cursor and character shown, the cursor hidden, the character hidden,
+    // both hidden; then round again.
+    ASSERT_NE(pc.FrameOf(0), nullptr);
+    EXPECT_NE(hash(0), hash(8));
+    EXPECT_NE(hash(8), hash(16));
+    EXPECT_NE(hash(16), hash(24));
+    EXPECT_NE(hash(0), hash(24));
+    EXPECT_EQ(hash(32), hash(0));
+    EXPECT_EQ(hash(40), hash(8));
+}

@@ -78,6 +78,8 @@ struct TextScreen {
     }
 };
 
+// Plane 3 holds nothing text mode shows: the BIOS writes the blanks through
+// B800h into planes 0 and 1 and the font into plane 2, and leaves it.
 TEST(TextMode, TheModeSetFillsTheBufferWithGreyBlanksAndLoadsTheFontIntoPlane2) {
     auto vga = std::make_unique<VgaAdapter>();
     BiosVideoState bios;
@@ -95,6 +97,9 @@ TEST(TextMode, TheModeSetFillsTheBufferWithGreyBlanksAndLoadsTheFontIntoPlane2) 
             const std::uint8_t expected = row < 16 ? TextFont[c][row] : 0;
             ASSERT_EQ(PlaneByte(*vga, 2, static_cast<std::uint16_t>(c * 32 + row)), expected) << c << " row " << row;
         }
+    }
+    for (std::uint32_t offset = 0; offset < PlaneBytes; ++offset) {
+        ASSERT_EQ(PlaneByte(*vga, 3, static_cast<std::uint16_t>(offset)), 0xA5) << offset;
     }
     EXPECT_EQ(bios.mode, 0x03);
     EXPECT_EQ(bios.cursorRow, 0);
@@ -295,6 +300,44 @@ TEST(TextScanOut, StartAddressScrollsByWholeCharacters) {
     WriteVgaPort16(*screen.vga, 0x3D4, 80 << 8 | 0x0D);  // start at row 1
     screen.Scan(8);                                       // cursor hidden
     screen.ExpectCell(0, 0, 'S', LightGrey, Black);
+}
+
+// Line Compare 191 (its bits 8 and 9 cleared in Overflow and Maximum Scan
+// Line): from line 192, the 13th row of cells, the screen shows the buffer
+// from offset 0, under a start address moved to row 5.
+TEST(TextScanOut, LineCompareSplitsTheScreen) {
+    TextScreen screen;
+    screen.Put(0, 0, 'B', 0x07);
+    screen.Put(5, 0, 'T', 0x1E);
+    screen.Put(6, 0, 'U', 0x1E);
+    WriteVgaPort16(*screen.vga, 0x3D4, (5 * 80) >> 8 << 8 | 0x0C);
+    WriteVgaPort16(*screen.vga, 0x3D4, ((5 * 80) & 0xFF) << 8 | 0x0D);
+    WriteVgaPort16(*screen.vga, 0x3D4, 0x0F << 8 | 0x07);
+    WriteVgaPort16(*screen.vga, 0x3D4, 0x0F << 8 | 0x09);
+    WriteVgaPort16(*screen.vga, 0x3D4, 0xBF << 8 | 0x18);
+    screen.Scan(8);  // cursor hidden
+    screen.ExpectCell(0, 0, 'T', Yellow, Blue);
+    screen.ExpectCell(1, 0, 'U', Yellow, Blue);
+    screen.ExpectCell(12, 0, 'B', LightGrey, Black);
+}
+
+// Preset Row Scan 5: the first row of cells starts at its sixth line, so the
+// text is 5 lines higher and the next row follows at line 11.
+TEST(TextScanOut, PresetRowScanScrollsTheTextUpByLines) {
+    TextScreen screen;
+    screen.Put(0, 0, 0xDB, 0x07);
+    screen.Put(1, 0, 'P', 0x07);
+    WriteVgaPort16(*screen.vga, 0x3D4, 0x05 << 8 | 0x08);
+    const Picture& picture = screen.Scan(8);
+    for (int line = 0; line < 11; ++line) {
+        ASSERT_EQ(PixelAt(picture, 3, line), LightGrey) << line;
+    }
+    for (int line = 11; line < 27; ++line) {
+        for (int dot = 0; dot < 8; ++dot) {
+            const bool lit = (TextFont['P'][line - 11] >> (7 - dot) & 1) != 0;
+            ASSERT_EQ(PixelAt(picture, dot, line), lit ? LightGrey : Black) << line << "," << dot;
+        }
+    }
 }
 
 TEST(TextScanOut, BlueOnBlackIsUnderlinedOnTheUnderlineLocationLine) {
