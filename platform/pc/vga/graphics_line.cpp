@@ -38,9 +38,12 @@ void ComposeEightBitLine(const VgaAdapter& vga, const LineColours& colours, cons
         const std::uint32_t cell = vga.cells[MemoryAddress(vga.crtc, fetch.counter + clock)];
         std::memcpy(&indices[clock * EightBitPixelsPerClock], &cell, sizeof cell);
     }
-    for (unsigned x = 0; x < pixels; ++x, out += BytesPerPixel) {
-        std::memcpy(out, colours.rgb[indices[x + panning]], BytesPerPixel);
+    // Four bytes a pixel, three apart, but for the last, which ends the line.
+    const std::uint8_t* index = indices + panning;
+    for (unsigned x = 0; x + 1 < pixels; ++x, out += BytesPerPixel) {
+        std::memcpy(out, &colours.rgbPadded[index[x]], sizeof(std::uint32_t));
     }
+    std::memcpy(out, colours.rgb[index[pixels - 1]], BytesPerPixel);
 }
 
 void ComposePlanarLine(const VgaAdapter& vga, const LineColours& colours, const LineFetch& fetch, unsigned pixels,

@@ -14,18 +14,6 @@ constexpr std::uint8_t PresetRowScanMask = 0x1F;
 
 }  // namespace
 
-std::uint16_t MemoryAddress(const CrtController& crtc, unsigned counter) {
-    counter &= 0xFFFFu;
-    if ((crtc.underlineLocation & UnderlineDoubleword) != 0) {
-        return static_cast<std::uint16_t>(counter << 2 | (counter >> 14 & 3u));
-    }
-    if ((crtc.modeControl & ModeControlByteMode) != 0) {
-        return static_cast<std::uint16_t>(counter);
-    }
-    const unsigned wrapBit = (crtc.modeControl & ModeControlAddressWrap) != 0 ? 15u : 13u;
-    return static_cast<std::uint16_t>(counter << 1 | (counter >> wrapBit & 1u));
-}
-
 LineFetch FetchFor(const VgaAdapter& vga, unsigned line) {
     const CrtController& crtc = vga.crtc;
     const unsigned rowLines = (crtc.maximumScanLine & MaximumScanLineMask) + 1u;
@@ -52,6 +40,8 @@ void ExpandColours(const VgaAdapter& vga, LineColours& colours) {
         colours.rgb[i][0] = ExpandDacValue(entry.red);
         colours.rgb[i][1] = ExpandDacValue(entry.green);
         colours.rgb[i][2] = ExpandDacValue(entry.blue);
+        colours.rgbPadded[i] = 0;
+        std::memcpy(&colours.rgbPadded[i], colours.rgb[i], BytesPerPixel);
     }
     for (std::uint8_t i = 0; i < 16; ++i) {
         const std::uint8_t* rgb = colours.rgb[AttributeColour(vga.attribute, i)];

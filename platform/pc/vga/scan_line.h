@@ -20,8 +20,19 @@ struct LineFetch {
 LineFetch FetchFor(const VgaAdapter& vga, unsigned line);
 
 // The display memory address an address-counter value reaches, by the CRTC's
-// byte, word or doubleword addressing.
-std::uint16_t MemoryAddress(const CrtController& crtc, unsigned counter);
+// byte, word or doubleword addressing. Inline: every character clock of a
+// line takes one.
+inline std::uint16_t MemoryAddress(const CrtController& crtc, unsigned counter) {
+    counter &= 0xFFFFu;
+    if ((crtc.underlineLocation & UnderlineDoubleword) != 0) {
+        return static_cast<std::uint16_t>(counter << 2 | (counter >> 14 & 3u));
+    }
+    if ((crtc.modeControl & ModeControlByteMode) != 0) {
+        return static_cast<std::uint16_t>(counter);
+    }
+    const unsigned wrapBit = (crtc.modeControl & ModeControlAddressWrap) != 0 ? 15u : 13u;
+    return static_cast<std::uint16_t>(counter << 1 | (counter >> wrapBit & 1u));
+}
 
 // Bytes a composed pixel takes: 8-bit RGB.
 inline constexpr int BytesPerPixel = 3;
@@ -31,6 +42,8 @@ inline constexpr int BytesPerPixel = 3;
 // 16-colour lines, each also as a run of 32 bytes for whole-cell stores.
 struct LineColours {
     std::uint8_t rgb[256][BytesPerPixel];
+    // The same with a fourth byte, stored four at a time a pixel apart.
+    std::uint32_t rgbPadded[256];
     std::uint8_t attribute[16][BytesPerPixel];
     std::uint64_t attributeRun[16][4];
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "platform/pc/vga/graphics_line.h"
 #include "platform/pc/vga/text_line.h"
@@ -74,9 +75,11 @@ void ScanLines::ComposeLine(const VgaAdapter& vga, std::int64_t refresh, int lin
     } else if (!PaletteFeedsScreen(vga.attribute)) {
         kind = LineKind::Overscan;
     }
-    const LineFetch fetch = kind == LineKind::Black || kind == LineKind::Overscan
-                                ? LineFetch{}
-                                : FetchFor(vga, static_cast<unsigned>(line));
+    LineFetch fetch = kind == LineKind::Black || kind == LineKind::Overscan ? LineFetch{}
+                                                                             : FetchFor(vga, static_cast<unsigned>(line));
+    if (kind != LineKind::Text) {
+        fetch.rowScan = 0;  // graphics fetches the same bytes on every line of a row
+    }
     std::uint8_t* out = Line(line);
     const bool repeats = last_.line == line - 1 && last_.kind == kind && last_.fetch == fetch;
     repeatsAbove_[static_cast<std::size_t>(line)] = repeats;
@@ -126,11 +129,24 @@ void ScanLines::Finish(Picture& picture) const {
     }
 }
 
+void ScanLines::HandOver(Picture& picture) {
+    if (PairsRepeat()) {
+        Finish(picture);
+        return;
+    }
+    picture.width = geometry_.width;
+    picture.height = geometry_.lines;
+    std::swap(picture.rgb, lines_);
+    lines_.resize(picture.rgb.size());
+}
+
 void ScanOut(const VgaAdapter& vga, std::int64_t refresh, Picture& picture) {
-    ScanLines lines;
+    // Kept between calls for its memory; every line is composed anew.
+    thread_local ScanLines lines;
     lines.Begin(ScanGeometryOf(vga));
+    lines.ColoursChanged();
     lines.Compose(vga, refresh, 0, lines.Geometry().lines);
-    lines.Finish(picture);
+    lines.HandOver(picture);
 }
 
 std::uint64_t PictureHash(const Picture& picture) {

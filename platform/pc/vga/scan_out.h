@@ -63,6 +63,9 @@ public:
     void Compose(const VgaAdapter& vga, std::int64_t refresh, int first, int end);
     // The refresh's picture, halved when it may be.
     void Finish(Picture& picture) const;
+    // As Finish, but the lines' memory goes to the picture, and the
+    // picture's comes back for the next refresh, which composes every line.
+    void HandOver(Picture& picture);
 
 private:
     void ComposeLine(const VgaAdapter& vga, std::int64_t refresh, int line);

@@ -17,6 +17,8 @@ constexpr std::uint8_t AttributeModeBlink = 0x08;
 constexpr std::uint8_t CursorDisabled = 0x20;
 
 constexpr unsigned FontBytesPerCharacter = 32;
+// Matches no cell's character and attribute.
+constexpr std::uint32_t NoCell = 0x10000;
 constexpr unsigned CellDots = 9;
 
 // Where font map `map` (0-7) starts in plane 2: maps 0-3 16 KB apart, 4-7
@@ -86,10 +88,12 @@ void ComposeTextLine(const VgaAdapter& vga, const LineColours& colours, TextBlin
                             fetch.rowScan >= cursorFirst && fetch.rowScan <= cursorLast;
     const bool underlineLine = fetch.rowScan == (crtc.underlineLocation & 0x1Fu);
     const std::array<DotMask, 512>& masks = DotMasks();
+    // Plane 2's font rows for this line, by attribute bit 3's map.
+    const unsigned fontLine[2] = {FontOffsetFor(vga.sequencer.characterMapSelect, 0x00) + fetch.rowScan,
+                                  FontOffsetFor(vga.sequencer.characterMapSelect, 0x08) + fetch.rowScan};
 
-    for (unsigned column = 0; column < columns; ++column, out += cellBytes) {
-        const unsigned counter = (fetch.counter + column) & 0xFFFFu;
-        const std::uint32_t cell = vga.cells[MemoryAddress(crtc, counter)];
+    // The cell's 27 bytes (and 5 of padding) as four words.
+    const auto composeCell = [&](std::uint32_t cell, bool cursor, std::uint64_t (&cellWords)[4]) {
         const auto character = static_cast<std::uint8_t>(cell);
         const auto attribute = static_cast<std::uint8_t>(cell >> 8);
         unsigned foreground = attribute & 0x0Fu;
@@ -100,25 +104,44 @@ void ComposeTextLine(const VgaAdapter& vga, const LineColours& colours, TextBlin
                 foreground = background;
             }
         }
-        const auto fontByte = static_cast<std::uint16_t>(FontOffsetFor(vga.sequencer.characterMapSelect, attribute) +
-                                                         character * FontBytesPerCharacter + fetch.rowScan);
+        const auto fontByte =
+            static_cast<std::uint16_t>(fontLine[attribute >> 3 & 1u] + character * FontBytesPerCharacter);
         // Nine dots: the font's eight, then the eighth again or background.
         unsigned dots = static_cast<unsigned>(PlaneByte(vga, 2, fontByte)) << 1;
         if (lineGraphics && character >= 0xC0 && character <= 0xDF) {
             dots |= dots >> 1 & 1u;
         }
         // The underline and the cursor cross the whole cell.
-        if ((underlineLine && (attribute & 0x77u) == 0x01u) || (cursorLine && counter == cursorAt)) {
+        if ((underlineLine && (attribute & 0x77u) == 0x01u) || cursor) {
             dots = 0x1FFu;
         }
         const std::uint64_t* lit = colours.attributeRun[foreground];
         const std::uint64_t* unlit = colours.attributeRun[background];
         const DotMask& mask = masks[dots];
-        std::uint64_t words[4];
         for (unsigned word = 0; word < 4; ++word) {
-            words[word] = unlit[word] ^ ((lit[word] ^ unlit[word]) & mask[word]);
+        cellWords[word] = unlit[word] ^ ((lit[word] ^ unlit[word]) & mask[word]);
         }
-        // Whole words but for the last cell, whose line ends after its dots.
-        std::memcpy(out, words, column + 1 < columns ? sizeof words : cellBytes);
+    };
+
+    // A cell with the character and attribute of the one before it has its
+    // dots too, but for the cursor's: runs of blanks cost a store.
+    std::uint32_t previous = NoCell;
+    std::uint64_t words[4] = {};
+    for (unsigned column = 0; column < columns; ++column, out += cellBytes) {
+        const unsigned counter = (fetch.counter + column) & 0xFFFFu;
+        const std::uint32_t cell = vga.cells[MemoryAddress(crtc, counter)] & 0xFFFFu;
+        const bool cursor = cursorLine && counter == cursorAt;
+        const std::uint32_t seen = cursor ? NoCell : cell;
+        if (seen != previous || cursor) {
+            previous = seen;
+            composeCell(cell, cursor, words);
+        }
+        if (column + 1 < columns) {
+            for (unsigned word = 0; word < 4; ++word) {
+                std::memcpy(out + word * sizeof(std::uint64_t), &words[word], sizeof(std::uint64_t));
+            }
+        } else {
+            std::memcpy(out, words, cellBytes);
+        }
     }
 }
