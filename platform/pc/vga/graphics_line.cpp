@@ -38,12 +38,22 @@ void ComposeEightBitLine(const VgaAdapter& vga, const LineColours& colours, cons
         const std::uint32_t cell = vga.cells[MemoryAddress(vga.crtc, fetch.counter + clock)];
         std::memcpy(&indices[clock * EightBitPixelsPerClock], &cell, sizeof cell);
     }
-    // Four bytes a pixel, three apart, but for the last, which ends the line.
+    // Four pixels as 12 bytes in two stores, the rest one at a time.
     const std::uint8_t* index = indices + panning;
-    for (unsigned x = 0; x + 1 < pixels; ++x, out += BytesPerPixel) {
-        std::memcpy(out, &colours.rgbPadded[index[x]], sizeof(std::uint32_t));
+    unsigned x = 0;
+    for (; x + 4 <= pixels; x += 4, out += 4 * BytesPerPixel) {
+        const std::uint64_t c0 = colours.rgbPadded[index[x]];
+        const std::uint64_t c1 = colours.rgbPadded[index[x + 1]];
+        const std::uint64_t c2 = colours.rgbPadded[index[x + 2]];
+        const std::uint32_t c3 = colours.rgbPadded[index[x + 3]];
+        const std::uint64_t low = c0 | c1 << 24 | c2 << 48;
+        const auto high = static_cast<std::uint32_t>(c2 >> 16 | std::uint64_t{c3} << 8);
+        std::memcpy(out, &low, sizeof low);
+        std::memcpy(out + sizeof low, &high, sizeof high);
     }
-    std::memcpy(out, colours.rgb[index[pixels - 1]], BytesPerPixel);
+    for (; x < pixels; ++x, out += BytesPerPixel) {
+        std::memcpy(out, colours.rgb[index[x]], BytesPerPixel);
+    }
 }
 
 void ComposePlanarLine(const VgaAdapter& vga, const LineColours& colours, const LineFetch& fetch, unsigned pixels,
