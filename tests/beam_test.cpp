@@ -203,3 +203,31 @@ TEST(Beam, TheTextScreenBlinksInThePresentedPictures) {
     EXPECT_EQ(hash(32), hash(0));
     EXPECT_EQ(hash(40), hash(8));
 }
+
+// A colour changed while the beam draws line 200, the first of row 100: the
+// refresh shows the old colour down to line 200 and the new one from line
+// 201, in a picture of all 400 lines; the next refresh, all new, is 320 x 200
+// again.
+TEST(Beam, APaletteChangeBetweenARowsTwoLinesShowsAll400) {
+    ClockedMachine pc(ClockKind::Virtual);
+    pc.machine.SetVideoMode(0x13);
+    const FrameClock& frames = pc.machine.Frames();
+    pc.MoveTo(frames.LineStart(1, 0));
+    for (int offset = 0; offset < PictureWidth * PictureHeight; ++offset) {
+        pc.machine.WriteDisplay(static_cast<std::uint16_t>(offset), WhiteIndex);
+    }
+    pc.MoveTo(frames.LineStart(4, 200) + 1);
+    pc.machine.WritePort8(0x3C8, WhiteIndex);
+    for (int component = 0; component < 3; ++component) pc.machine.WritePort8(0x3C9, 0);
+    pc.MoveTo(frames.LineStart(6, 0));
+
+    const RecordedFrame* split = pc.FrameOf(4);
+    ASSERT_NE(split, nullptr);
+    ASSERT_EQ(split->picture.height, 400);
+    for (int line = 0; line <= 200; ++line) EXPECT_EQ(WhitePixels(split->picture, line), PictureWidth) << line;
+    for (int line = 201; line < 400; ++line) EXPECT_EQ(WhitePixels(split->picture, line), 0) << line;
+    const RecordedFrame* black = pc.FrameOf(5);
+    ASSERT_NE(black, nullptr);
+    ASSERT_EQ(black->picture.height, 200);
+    for (int row = 0; row < 200; ++row) EXPECT_EQ(WhitePixels(black->picture, row), 0) << row;
+}
