@@ -13,8 +13,8 @@
 
 #include "platform/pc/vga/scan_line.h"
 
-// The picture a machine shows before a program sets a mode: mode 13h's,
-// its pairs of lines alike.
+// The size of the program's own pictures (mode 13h's 400 lines, their pairs
+// alike), which a Picture has until it is drawn at another.
 inline constexpr int PictureWidth = 320;
 inline constexpr int PictureHeight = 200;
 
