@@ -28,6 +28,15 @@ int WhitePixels(const Picture& picture, int row) {
     return white;
 }
 
+// A refresh of 400 lines, white down to line `lastWhite` and black below.
+void ExpectWhiteDownTo(const RecordedFrame* frame, int lastWhite) {
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->picture.height, 400);
+    for (int line = 0; line < 400; ++line) {
+        EXPECT_EQ(WhitePixels(frame->picture, line), line <= lastWhite ? PictureWidth : 0) << line;
+    }
+}
+
 struct ClockedMachine {
     explicit ClockedMachine(ClockKind kind) : clock(kind), machine(kind, host, time) {}
 
@@ -54,6 +63,18 @@ struct ClockedMachine {
     RecordingHost host;
     Machine machine;
 };
+
+// Mode 13h, the whole picture white from refresh 1, and the beam just past
+// the start of line 200 (row 100) of refresh 4.
+void WhiteUntilLine200OfRefresh4(ClockedMachine& pc) {
+    pc.machine.SetVideoMode(0x13);
+    const FrameClock& frames = pc.machine.Frames();
+    pc.MoveTo(frames.LineStart(1, 0));
+    for (int offset = 0; offset < PictureWidth * PictureHeight; ++offset) {
+        pc.machine.WriteDisplay(static_cast<std::uint16_t>(offset), WhiteIndex);
+    }
+    pc.MoveTo(frames.LineStart(4, 200) + 1);
+}
 
 struct TearCase {
     const char* name;
@@ -126,13 +147,8 @@ INSTANTIATE_TEST_SUITE_P(BothClocks, BeamTear,
 // between the two lines of row 100: that refresh's picture has all 400.
 TEST(Beam, AModeSetInMidRefreshShowsTheLinesScannedBeforeIt) {
     ClockedMachine pc(ClockKind::Virtual);
-    pc.machine.SetVideoMode(0x13);
     const FrameClock& frames = pc.machine.Frames();
-    pc.MoveTo(frames.LineStart(1, 0));
-    for (int offset = 0; offset < PictureWidth * PictureHeight; ++offset) {
-        pc.machine.WriteDisplay(static_cast<std::uint16_t>(offset), WhiteIndex);
-    }
-    pc.MoveTo(frames.LineStart(4, 200) + 1);  // line 200, picture row 100, begun
+    WhiteUntilLine200OfRefresh4(pc);
     pc.machine.SetVideoMode(0x03);
     pc.MoveTo(frames.LineStart(6, 0));
 
@@ -141,11 +157,7 @@ TEST(Beam, AModeSetInMidRefreshShowsTheLinesScannedBeforeIt) {
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(WhitePixels(whole->picture, PictureHeight - 1), PictureWidth);
     EXPECT_EQ(pc.FrameOf(3), nullptr);
-    const RecordedFrame* cut = pc.FrameOf(4);
-    ASSERT_NE(cut, nullptr);
-    ASSERT_EQ(cut->picture.height, 400);
-    for (int line = 0; line <= 200; ++line) EXPECT_EQ(WhitePixels(cut->picture, line), PictureWidth) << line;
-    for (int line = 201; line < 400; ++line) EXPECT_EQ(WhitePixels(cut->picture, line), 0) << line;
+    ExpectWhiteDownTo(pc.FrameOf(4), 200);
     // The next refresh is the text screen, a picture of its own size, all
     // of it new.
     const RecordedFrame* text = pc.FrameOf(5);
@@ -210,22 +222,13 @@ TEST(Beam, TheTextScreenBlinksInThePresentedPictures) {
 // again.
 TEST(Beam, APaletteChangeBetweenARowsTwoLinesShowsAll400) {
     ClockedMachine pc(ClockKind::Virtual);
-    pc.machine.SetVideoMode(0x13);
     const FrameClock& frames = pc.machine.Frames();
-    pc.MoveTo(frames.LineStart(1, 0));
-    for (int offset = 0; offset < PictureWidth * PictureHeight; ++offset) {
-        pc.machine.WriteDisplay(static_cast<std::uint16_t>(offset), WhiteIndex);
-    }
-    pc.MoveTo(frames.LineStart(4, 200) + 1);
+    WhiteUntilLine200OfRefresh4(pc);
     pc.machine.WritePort8(0x3C8, WhiteIndex);
     for (int component = 0; component < 3; ++component) pc.machine.WritePort8(0x3C9, 0);
     pc.MoveTo(frames.LineStart(6, 0));
 
-    const RecordedFrame* split = pc.FrameOf(4);
-    ASSERT_NE(split, nullptr);
-    ASSERT_EQ(split->picture.height, 400);
-    for (int line = 0; line <= 200; ++line) EXPECT_EQ(WhitePixels(split->picture, line), PictureWidth) << line;
-    for (int line = 201; line < 400; ++line) EXPECT_EQ(WhitePixels(split->picture, line), 0) << line;
+    ExpectWhiteDownTo(pc.FrameOf(4), 200);
     const RecordedFrame* black = pc.FrameOf(5);
     ASSERT_NE(black, nullptr);
     ASSERT_EQ(black->picture.height, 200);
