@@ -81,7 +81,8 @@ void ScanLines::ComposeLine(const VgaAdapter& vga, std::int64_t refresh, int lin
         fetch.rowScan = 0;  // graphics fetches the same bytes on every line of a row
     }
     std::uint8_t* out = Line(line);
-    const bool repeats = last_.line == line - 1 && last_.kind == kind && last_.fetch == fetch;
+    const bool sameFetch = last_.kind == kind && last_.fetch == fetch;
+    const bool repeats = last_.line == line - 1 && sameFetch;
     repeatsAbove_[static_cast<std::size_t>(line)] = repeats;
     last_ = {line, kind, fetch};
     if (repeats) {
@@ -101,6 +102,11 @@ void ScanLines::ComposeLine(const VgaAdapter& vga, std::int64_t refresh, int lin
         case LineKind::Text: ComposeTextLine(vga, colours_, TextBlinkAt(refresh), fetch, out); break;
         case LineKind::EightBit: ComposeEightBitLine(vga, colours_, fetch, pixels, out); break;
         case LineKind::Planar: ComposePlanarLine(vga, colours_, fetch, pixels, out); break;
+    }
+    // Fetched as the line above, after a change: compared while both are
+    // fresh, the pair needs no comparing at the hand-off.
+    if (sameFetch && line > 0) {
+        repeatsAbove_[static_cast<std::size_t>(line)] = std::memcmp(out, out - LineBytes(), LineBytes()) == 0;
     }
 }
 
