@@ -9,7 +9,7 @@ packages=(
   cmake g++ make pkg-config          # the build
   libpng-dev libsdl2-dev libx11-dev  # images and the window
   libchafa-dev zlib1g-dev            # the terminal: character cells, kitty graphics
-  console-setup-linux                # the text screen's font
+  console-data                       # the text screen's font
 )
 # What the tests, the benchmarks and the other builds need besides.
 test_packages=(

@@ -28,6 +28,15 @@ int WhitePixels(const Picture& picture, int row) {
     return white;
 }
 
+// A refresh of 400 lines, white down to line `lastWhite` and black below.
+void ExpectWhiteDownTo(const RecordedFrame* frame, int lastWhite) {
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->picture.height, 400);
+    for (int line = 0; line < 400; ++line) {
+        EXPECT_EQ(WhitePixels(frame->picture, line), line <= lastWhite ? PictureWidth : 0) << line;
+    }
+}
+
 struct ClockedMachine {
     explicit ClockedMachine(ClockKind kind) : clock(kind), machine(kind, host, time) {}
 
@@ -54,6 +63,18 @@ struct ClockedMachine {
     RecordingHost host;
     Machine machine;
 };
+
+// Mode 13h, the whole picture white from refresh 1, and the beam just past
+// the start of line 200 (row 100) of refresh 4.
+void WhiteUntilLine200OfRefresh4(ClockedMachine& pc) {
+    pc.machine.SetVideoMode(0x13);
+    const FrameClock& frames = pc.machine.Frames();
+    pc.MoveTo(frames.LineStart(1, 0));
+    for (int offset = 0; offset < PictureWidth * PictureHeight; ++offset) {
+        pc.machine.WriteDisplay(static_cast<std::uint16_t>(offset), WhiteIndex);
+    }
+    pc.MoveTo(frames.LineStart(4, 200) + 1);
+}
 
 struct TearCase {
     const char* name;
@@ -87,25 +108,31 @@ TEST_P(BeamTear, ACopyTheBeamOvertakesTearsWhereTheBeamCaughtItUp) {
     }
     pc.MoveTo(frames.LineStart(4, 0));
 
+    // Each scan line shows the writes done before the beam began it: the
+    // two lines of a row differ where the copy passed between them, and the
+    // picture then has all 400.
     const RecordedFrame* torn = pc.FrameOf(2);
     ASSERT_NE(torn, nullptr);
+    const int linesPerRow = DisplayEndLine / torn->picture.height;
     int lastChanged = -1;
-    for (int row = 0; row < PictureHeight; ++row) {
-        const Nanoseconds begun = frames.LineStart(2, FirstScanLineOf(row));
+    for (int y = 0; y < torn->picture.height; ++y) {
+        const int line = y * linesPerRow;
+        const int row = line / 2;
+        const Nanoseconds begun = frames.LineStart(2, line);
         const Nanoseconds rowStart = start + row * RowPeriod;
-        const int white = WhitePixels(torn->picture, row);
+        const int white = WhitePixels(torn->picture, y);
         if (clock == ClockKind::Virtual) {
-            // The writes done before the beam began the row.
+            // The writes done before the beam began the line.
             const Nanoseconds ahead = std::clamp<Nanoseconds>(begun - rowStart, 0, RowPeriod);
-            EXPECT_EQ(white, (ahead + WriteCost - 1) / WriteCost) << "row " << row;
+            EXPECT_EQ(white, (ahead + WriteCost - 1) / WriteCost) << "line " << line;
         } else {
-            EXPECT_EQ(white, begun > rowStart ? PictureWidth : 0) << "row " << row;
+            EXPECT_EQ(white, begun > rowStart ? PictureWidth : 0) << "line " << line;
         }
-        if (white > 0) lastChanged = row;
+        if (white > 0) lastChanged = y;
     }
-    ASSERT_GT(lastChanged, 10);
-    ASSERT_LT(lastChanged, 190);
-    EXPECT_EQ(torn->time, frames.LineStart(2, FirstScanLineOf(lastChanged + 1)));
+    ASSERT_GT(lastChanged * linesPerRow, 20);
+    ASSERT_LT(lastChanged * linesPerRow, 380);
+    EXPECT_EQ(torn->time, frames.LineStart(2, (lastChanged + 1) * linesPerRow));
     const RecordedFrame* whole = pc.FrameOf(3);
     ASSERT_NE(whole, nullptr);
     for (int row = 0; row < PictureHeight; ++row) EXPECT_EQ(WhitePixels(whole->picture, row), PictureWidth) << row;
@@ -116,16 +143,12 @@ INSTANTIATE_TEST_SUITE_P(BothClocks, BeamTear,
                          [](const testing::TestParamInfo<TearCase>& param) { return param.param.name; });
 
 // The mode set to text comes in mid-refresh: the lines the beam began before
-// it show the graphics picture, the rest the text mode's black.
+// it show the graphics picture, the rest the text mode's black. It came
+// between the two lines of row 100: that refresh's picture has all 400.
 TEST(Beam, AModeSetInMidRefreshShowsTheLinesScannedBeforeIt) {
     ClockedMachine pc(ClockKind::Virtual);
-    pc.machine.SetVideoMode(0x13);
     const FrameClock& frames = pc.machine.Frames();
-    pc.MoveTo(frames.LineStart(1, 0));
-    for (int offset = 0; offset < PictureWidth * PictureHeight; ++offset) {
-        pc.machine.WriteDisplay(static_cast<std::uint16_t>(offset), WhiteIndex);
-    }
-    pc.MoveTo(frames.LineStart(4, 200) + 1);  // line 200, picture row 100, begun
+    WhiteUntilLine200OfRefresh4(pc);
     pc.machine.SetVideoMode(0x03);
     pc.MoveTo(frames.LineStart(6, 0));
 
@@ -134,10 +157,7 @@ TEST(Beam, AModeSetInMidRefreshShowsTheLinesScannedBeforeIt) {
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(WhitePixels(whole->picture, PictureHeight - 1), PictureWidth);
     EXPECT_EQ(pc.FrameOf(3), nullptr);
-    const RecordedFrame* cut = pc.FrameOf(4);
-    ASSERT_NE(cut, nullptr);
-    for (int row = 0; row <= 100; ++row) EXPECT_EQ(WhitePixels(cut->picture, row), PictureWidth) << row;
-    for (int row = 101; row < PictureHeight; ++row) EXPECT_EQ(WhitePixels(cut->picture, row), 0) << row;
+    ExpectWhiteDownTo(pc.FrameOf(4), 200);
     // The next refresh is the text screen, a picture of its own size, all
     // of it new.
     const RecordedFrame* text = pc.FrameOf(5);
@@ -162,9 +182,55 @@ TEST(Beam, ARefreshIsTimedWhenItsLastChangedLineWasScanned) {
         pc.MoveTo(frames.LineStart(4, 0));
         const RecordedFrame* frame = pc.FrameOf(2);
         ASSERT_NE(frame, nullptr) << c.row;
-        EXPECT_EQ(frame->time, frames.LineStart(2, FirstScanLineOf(c.row + 1))) << c.row;
+        EXPECT_EQ(frame->time, frames.LineStart(2, (2 * (c.row + 1)))) << c.row;
         EXPECT_EQ(pc.FrameOf(3), nullptr) << "nothing new in the refresh after, row " << c.row;
     }
 }
 
 }  // namespace
+
+// An idle text screen blinks in the pictures a host is handed: the cursor
+// shows for 8 refreshes and hides for 8, a character with attribute bit 7
+// for 16 and 16, and each change of phase is a picture of its own.
+TEST(Beam, TheTextScreenBlinksInThePresentedPictures) {
+    ClockedMachine pc(ClockKind::Virtual);
+    pc.machine.SetVideoMode(0x03);
+    SetPlaneByte(pc.machine.Vga(), 0, 2 * 160, 'B');
+    SetPlaneByte(pc.machine.Vga(), 1, 2 * 160, 0x87);
+    const FrameClock& frames = pc.machine.Frames();
+    pc.MoveTo(frames.LineStart(66, 0));
+    std::vector<std::int64_t> numbers;
+    for (const RecordedFrame& frame : pc.host.frames) {
+        if (frame.number > 1) numbers.push_back(frame.number);
+    }
+    EXPECT_EQ(numbers, (std::vector<std::int64_t>{8, 16, 24, 32, 40, 48, 56, 64}));
+    const auto hash = [&](std::int64_t refresh) { return pc.FrameOf(refresh)->hash; };
+    // Cursor and character shown, the cursor hidden, the character hidden,
+    // both hidden; then round again.
+    ASSERT_NE(pc.FrameOf(0), nullptr);
+    EXPECT_NE(hash(0), hash(8));
+    EXPECT_NE(hash(8), hash(16));
+    EXPECT_NE(hash(16), hash(24));
+    EXPECT_NE(hash(0), hash(24));
+    EXPECT_EQ(hash(32), hash(0));
+    EXPECT_EQ(hash(40), hash(8));
+}
+
+// A colour changed while the beam draws line 200, the first of row 100: the
+// refresh shows the old colour down to line 200 and the new one from line
+// 201, in a picture of all 400 lines; the next refresh, all new, is 320 x 200
+// again.
+TEST(Beam, APaletteChangeBetweenARowsTwoLinesShowsAll400) {
+    ClockedMachine pc(ClockKind::Virtual);
+    const FrameClock& frames = pc.machine.Frames();
+    WhiteUntilLine200OfRefresh4(pc);
+    pc.machine.WritePort8(0x3C8, WhiteIndex);
+    for (int component = 0; component < 3; ++component) pc.machine.WritePort8(0x3C9, 0);
+    pc.MoveTo(frames.LineStart(6, 0));
+
+    ExpectWhiteDownTo(pc.FrameOf(4), 200);
+    const RecordedFrame* black = pc.FrameOf(5);
+    ASSERT_NE(black, nullptr);
+    ASSERT_EQ(black->picture.height, 200);
+    for (int row = 0; row < 200; ++row) EXPECT_EQ(WhitePixels(black->picture, row), 0) << row;
+}

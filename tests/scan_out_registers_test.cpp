@@ -55,7 +55,7 @@ protected:
 
     // The DAC index a pixel shows, decoded from its colour.
     static int IndexAt(const Picture& shown, int x, int y) {
-        const std::uint8_t* rgb = &shown.rgb.data()[(y * PictureWidth + x) * 3];
+        const std::uint8_t* rgb = &shown.rgb.data()[(y * shown.width + x) * 3];
         return (rgb[1] >> 2) << 2 | ((rgb[0] >> 2) & 3);
     }
 
@@ -112,16 +112,18 @@ struct SplitCase {
     std::uint8_t lineCompare;
     std::uint8_t overflow;  // bit 4: Line Compare bit 8 (the rest is write-protected)
     std::uint8_t maximumScanLine;  // bit 6: Line Compare bit 9
-    int firstLowerRow;  // the first picture row from offset 0; 200 for none
+    int firstLowerLine;  // the first scan line from offset 0; 400 for none
 };
 
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class SplitScreen : public ScanOutRegisters, public ::testing::WithParamInterface<SplitCase> {};
 
-// Picture row y is scan lines 2y and 2y + 1; the lines after the compare
-// line restart at offset 0, the rows above show from the start address.
-TEST_P(SplitScreen, RowsBelowTheCompareLineScanFromOffsetZero) {
+// Memory row r is scan lines 2r and 2r + 1; the lines after the compare
+// line restart at offset 0, the lines above show from the start address. A
+// split on an odd line makes the two lines of a row differ: the picture then
+// has all 400.
+TEST_P(SplitScreen, LinesBelowTheCompareLineScanFromOffsetZero) {
     const SplitCase& c = GetParam();
     constexpr int StartRow = 100;
     WriteIndexed(0x3D4, 0x0C, (80 * StartRow) >> 8);
@@ -130,21 +132,23 @@ TEST_P(SplitScreen, RowsBelowTheCompareLineScanFromOffsetZero) {
     WriteIndexed(0x3D4, 0x09, c.maximumScanLine);
     WriteIndexed(0x3D4, 0x18, c.lineCompare);
     const Picture& shown = Shown();
-    for (int y = 0; y < PictureHeight; ++y) {
-        const int row = y < c.firstLowerRow ? StartRow + y : y - c.firstLowerRow;
+    ASSERT_EQ(shown.height, c.firstLowerLine % 2 == 0 ? 200 : 400);
+    for (int line = 0; line < 400; ++line) {
+        const int row = line < c.firstLowerLine ? StartRow + line / 2 : (line - c.firstLowerLine) / 2;
+        const int y = line * shown.height / 400;
         for (int x = 0; x < PictureWidth; ++x) {
-            ASSERT_EQ(IndexAt(shown, x, y), PatternIndex(x, row)) << x << "," << y;
+            ASSERT_EQ(IndexAt(shown, x, y), PatternIndex(x, row)) << x << "," << line;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LineCompare, SplitScreen,
-    ::testing::Values(SplitCase{"ModeSetLeavesNone", 0xFF, 0x1F, 0x41, 200},
-                      SplitCase{"BitsEightAndNineClear", 0xA1, 0x00, 0x01, 81},
-                      SplitCase{"BitEightFromOverflow", 0x2D, 0x1F, 0x01, 151},
-                      SplitCase{"BitNineFromMaximumScanLine", 0xA1, 0x00, 0x41, 200},
-                      SplitCase{"CompareOnAnEvenLineSplitsTheRowAfter", 0xA0, 0x00, 0x01, 81}),
+    ::testing::Values(SplitCase{"ModeSetLeavesNone", 0xFF, 0x1F, 0x41, 400},
+                      SplitCase{"BitsEightAndNineClear", 0xA1, 0x00, 0x01, 162},
+                      SplitCase{"BitEightFromOverflow", 0x2D, 0x1F, 0x01, 302},
+                      SplitCase{"BitNineFromMaximumScanLine", 0xA1, 0x00, 0x41, 400},
+                      SplitCase{"CompareOnAnEvenLineSplitsWithinARow", 0xA0, 0x00, 0x01, 161}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct PanningCase {

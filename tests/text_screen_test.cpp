@@ -3,12 +3,14 @@
 // blinking.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/pc/vga/text_font.h"
-#include "platform/pc/vga/text_scan_out.h"
+#include "platform/pc/vga/scan_out.h"
+#include "platform/pc/vga/text_line.h"
 #include "platform/pc/vga/video_bios.h"
 
 namespace {
@@ -76,6 +78,8 @@ struct TextScreen {
     }
 };
 
+// Plane 3 holds nothing text mode shows: the BIOS writes the blanks through
+// B800h into planes 0 and 1 and the font into plane 2, and leaves it.
 TEST(TextMode, TheModeSetFillsTheBufferWithGreyBlanksAndLoadsTheFontIntoPlane2) {
     auto vga = std::make_unique<VgaAdapter>();
     BiosVideoState bios;
@@ -93,6 +97,9 @@ TEST(TextMode, TheModeSetFillsTheBufferWithGreyBlanksAndLoadsTheFontIntoPlane2) 
             const std::uint8_t expected = row < 16 ? TextFont[c][row] : 0;
             ASSERT_EQ(PlaneByte(*vga, 2, static_cast<std::uint16_t>(c * 32 + row)), expected) << c << " row " << row;
         }
+    }
+    for (std::uint32_t offset = 0; offset < PlaneBytes; ++offset) {
+        ASSERT_EQ(PlaneByte(*vga, 3, static_cast<std::uint16_t>(offset)), 0xA5) << offset;
     }
     EXPECT_EQ(bios.mode, 0x03);
     EXPECT_EQ(bios.cursorRow, 0);
@@ -130,6 +137,30 @@ TEST(TextMode, KeepingMemoryKeepsTheTextAndStillLoadsTheFont) {
     EXPECT_EQ(PlaneByte(*screen.vga, 1, static_cast<std::uint16_t>(2 * (3 * 80 + 4))), 0x1E);
     for (unsigned row = 0; row < 16; ++row) {
         EXPECT_EQ(PlaneByte(*screen.vga, 2, static_cast<std::uint16_t>('Q' * 32 + row)), TextFont['Q'][row]);
+    }
+}
+
+// The whole of code page 437 is drawn: the faces, suits and arrows at
+// 01h-1Fh, the house at 7Fh, the shades and block pieces. Only the null, the
+// space and the no-break space at FFh are blank.
+TEST(TextFont, DrawsEveryCodeButTheThreeBlanks) {
+    for (int code = 0; code < 256; ++code) {
+        int lit = 0;
+        for (int row = 0; row < 16; ++row) lit += TextFont[code][row] != 0;
+        if (code == 0x00 || code == 0x20 || code == 0xFF) {
+            EXPECT_EQ(lit, 0) << std::hex << code;
+        } else {
+            EXPECT_GT(lit, 0) << std::hex << code;
+        }
+    }
+    // A few the VGA's own font draws so: the smiley's outline, the dark
+    // shade's alternate dots, the lower half block.
+    EXPECT_EQ(TextFont[0x01][2], 0x7E);
+    EXPECT_EQ(TextFont[0x01][3], 0x81);
+    for (int row = 0; row < 16; ++row) {
+        EXPECT_EQ(std::popcount(static_cast<unsigned>(TextFont[0xB2][row])), 6) << "dark shade, row " << row;
+        EXPECT_EQ(TextFont[0xDC][row], row < 7 ? 0x00 : 0xFF) << row;
+        EXPECT_EQ(TextFont[0xDF][row], row < 7 ? 0xFF : 0x00) << row;
     }
 }
 
@@ -269,6 +300,44 @@ TEST(TextScanOut, StartAddressScrollsByWholeCharacters) {
     WriteVgaPort16(*screen.vga, 0x3D4, 80 << 8 | 0x0D);  // start at row 1
     screen.Scan(8);                                       // cursor hidden
     screen.ExpectCell(0, 0, 'S', LightGrey, Black);
+}
+
+// Line Compare 191 (its bits 8 and 9 cleared in Overflow and Maximum Scan
+// Line): from line 192, the 13th row of cells, the screen shows the buffer
+// from offset 0, under a start address moved to row 5.
+TEST(TextScanOut, LineCompareSplitsTheScreen) {
+    TextScreen screen;
+    screen.Put(0, 0, 'B', 0x07);
+    screen.Put(5, 0, 'T', 0x1E);
+    screen.Put(6, 0, 'U', 0x1E);
+    WriteVgaPort16(*screen.vga, 0x3D4, (5 * 80) >> 8 << 8 | 0x0C);
+    WriteVgaPort16(*screen.vga, 0x3D4, ((5 * 80) & 0xFF) << 8 | 0x0D);
+    WriteVgaPort16(*screen.vga, 0x3D4, 0x0F << 8 | 0x07);
+    WriteVgaPort16(*screen.vga, 0x3D4, 0x0F << 8 | 0x09);
+    WriteVgaPort16(*screen.vga, 0x3D4, 0xBF << 8 | 0x18);
+    screen.Scan(8);  // cursor hidden
+    screen.ExpectCell(0, 0, 'T', Yellow, Blue);
+    screen.ExpectCell(1, 0, 'U', Yellow, Blue);
+    screen.ExpectCell(12, 0, 'B', LightGrey, Black);
+}
+
+// Preset Row Scan 5: the first row of cells starts at its sixth line, so the
+// text is 5 lines higher and the next row follows at line 11.
+TEST(TextScanOut, PresetRowScanScrollsTheTextUpByLines) {
+    TextScreen screen;
+    screen.Put(0, 0, 0xDB, 0x07);
+    screen.Put(1, 0, 'P', 0x07);
+    WriteVgaPort16(*screen.vga, 0x3D4, 0x05 << 8 | 0x08);
+    const Picture& picture = screen.Scan(8);
+    for (int line = 0; line < 11; ++line) {
+        ASSERT_EQ(PixelAt(picture, 3, line), LightGrey) << line;
+    }
+    for (int line = 11; line < 27; ++line) {
+        for (int dot = 0; dot < 8; ++dot) {
+            const bool lit = (TextFont['P'][line - 11] >> (7 - dot) & 1) != 0;
+            ASSERT_EQ(PixelAt(picture, dot, line), lit ? LightGrey : Black) << line << "," << dot;
+        }
+    }
 }
 
 TEST(TextScanOut, BlueOnBlackIsUnderlinedOnTheUnderlineLocationLine) {

@@ -1,7 +1,8 @@
 // Builds the text screen's 8 x 16 font from a Linux console font (PSF 1,
 // gzipped, with its Unicode table): each of the 256 character codes gets the
-// glyph that the font maps the code's code page 437 character to, and a code
-// whose character the font lacks stays blank.
+// glyph that the font maps the code's code page 437 character to. A font
+// that lacks one of them is refused: the BIOS's font draws every code but
+// 00h, the space and FFh (a no-break space).
 //
 //   make_text_font <font.psf.gz> <output.cpp>
 #include <zlib.h>
@@ -116,8 +117,9 @@ int main(int argc, char** argv) {
                       ".\n#include \"platform/pc/vga/text_font.h\"\n\nconst std::uint8_t TextFont[256][TextFontRows] = {\n";
     for (int code = 0; code < 256; ++code) {
         const auto found = code == 0 ? font.glyphOf.end() : font.glyphOf.find(CodePage437[code]);
-        if (found == font.glyphOf.end() && code >= 0x20 && code < 0x7F) {
-            std::fprintf(stderr, "make_text_font: %s has no glyph for '%c'\n", argv[1], code);
+        if (found == font.glyphOf.end() && code != 0) {
+            std::fprintf(stderr, "make_text_font: %s has no glyph for code %02Xh (U+%04X)\n", argv[1], code,
+                         unsigned{CodePage437[code]});
             return 1;
         }
         out += "    {";

@@ -39,6 +39,21 @@ expected_outcome() {
         # that table: text_screen_test's
         # IsA720By400PictureOfBlankCellsWithTheCursorAtTheTopLeft.
         T:svga_s3) echo differ ;;
+        # The same 8-dot cells on the S3 card for the other text probes.
+        [FLPZ]:svga_s3) echo differ ;;
+        # The font: DOSBox's own draws '0', '-' and F4h a few dots otherwise
+        # (35 dots). The model's font against the VGA's: text_screen_test's
+        # DrawsEveryCodeButTheThreeBlanks.
+        F:vgaonly) echo differ ;;
+        # The text mode set: DOSBox clears plane 3 as well, which a BIOS that
+        # writes the blanks through B800h and the font into plane 2 has no
+        # reason to touch. The model: text_screen_test's
+        # TheModeSetFillsTheBufferWithGreyBlanksAndLoadsTheFontIntoPlane2.
+        Z:vgaonly) echo differ ;;
+        # A split between the two lines of a row: the S3 card shows mode
+        # 13h's 200 rows, one line of each. The model: scan_out_registers_test's
+        # CompareOnAnEvenLineSplitsWithinARow.
+        J:svga_s3) echo differ ;;
         *) echo equal ;;
     esac
 }
@@ -47,23 +62,20 @@ mapfile -t probes < <("$model" --list)
 rm -rf "$work"
 mkdir -p "$work/c" "$work/model" "$work/shots"
 cp "$exe" "$work/c/REGPROBE.EXE"
-# DOSBox's plain VGA shows all 400 scan lines of the 200 rows, in 16-bit
-# colour: its even lines, at 5 bits a channel, are compared with the model's
-# picture at 5 bits a channel (DOSBox keeps 6 of green, the model 8 of each).
-# Text mode's picture has its 400 lines in the model too: nothing to halve.
+# DOSBox's window shows each mode at a size of its own (the plain VGA's all
+# 400 scan lines of mode 13h's 200 rows, each pixel two dots wide): the shot
+# is point-sampled to the model's picture, and on the plain VGA, in 16-bit
+# colour, both are compared at 5 bits a channel (DOSBox keeps 6 of green,
+# the model 8 of each).
 if [[ $card == vgaonly ]]; then
     model_conversion=(-evaluate And 63488)
 else
     model_conversion=()
 fi
 shot_conversion_for() {
-    if [[ $card != vgaonly ]]; then
-        shot_conversion=()
-    elif [[ $1 == T ]]; then
-        shot_conversion=("${model_conversion[@]}")
-    else
-        shot_conversion=(-sample 50% "${model_conversion[@]}")
-    fi
+    local size
+    size=$(identify -format '%wx%h' "$work/model/$1.png")
+    shot_conversion=(-sample "${size}!" "${model_conversion[@]}")
 }
 for probe in "${probes[@]}"; do
     "$model" "$probe" "$work/model/$probe.png"

@@ -8,8 +8,7 @@
 #include <string>
 
 #include "platform/image/png_image.h"
-#include "platform/pc/machine.h"
-#include "platform/pc/vga/scan_out.h"
+#include "tests/dos/register_probe_model.h"
 #include "tests/dos/register_probes.h"
 
 int main(int argc, char** argv) {
@@ -23,19 +22,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: register_probe_picture LETTER OUT.png\n");
         return 2;
     }
-    MachineHost quiet;
-    Machine machine(ClockKind::Virtual, quiet);
-    // As DOS does when the output is not redirected.
-    machine.SendStandardOutputToConsole();
-    {
-        const Machine::Binding binding(machine);
-        if (!DrawRegisterProbe(argv[1][0])) {
-            std::fprintf(stderr, "register_probe_picture: no probe '%s'\n", argv[1]);
-            return 2;
-        }
-    }
     auto picture = std::make_unique<Picture>();
-    ScanOut(machine.Vga(), 0, *picture);
+    if (!ModelPictureOfProbe(argv[1][0], *picture)) {
+        std::fprintf(stderr, "register_probe_picture: no probe '%s'\n", argv[1]);
+        return 2;
+    }
     const std::string error = WriteRgbPng(argv[2], picture->width, picture->height, picture->rgb);
     if (!error.empty()) {
         std::fprintf(stderr, "register_probe_picture: %s\n", error.c_str());

@@ -202,7 +202,7 @@ void ProbeRegisterReadsDosBoxGetsWrong() {
     DrawValues(values, 3);
 }
 
-void ProbeSplitScreen(bool panningCompatibility) {
+void ProbeSplitScreen(bool panningCompatibility, std::uint8_t lineCompare) {
     DrawPattern(0, PatternRows);
     // The top shows from row 100; below scan line A1h, the second of
     // picture row 80, the picture restarts at offset 0. Overflow (write-protected but for this
@@ -211,7 +211,7 @@ void ProbeSplitScreen(bool panningCompatibility) {
     WriteIndexed(CrtcPort, 0x0D, static_cast<std::uint8_t>(RowOffset(100) & 0xFF));
     WriteIndexed(CrtcPort, 0x07, 0x00);
     WriteIndexed(CrtcPort, 0x09, 0x01);
-    WriteIndexed(CrtcPort, 0x18, 0xA1);
+    WriteIndexed(CrtcPort, 0x18, lineCompare);
     if (panningCompatibility) {
         WriteAttribute(0x10, 0x61);
         WriteAttribute(0x13, 0x04);
@@ -340,14 +340,182 @@ void ProbeTextScreen() {
     WriteIndexed(GraphicsPort, 0x06, 0x0E);
 }
 
+
+// Text cells written through the A000h window, where odd/even addressing
+// puts the characters in plane 0 and the attributes in plane 1, with the
+// cursor off so the picture does not depend on the refresh it is taken at.
+void PutTextCell(unsigned cell, std::uint8_t character, std::uint8_t attribute) {
+    WriteAreaByte(DisplayMemory, static_cast<std::uint16_t>(2 * cell), character);
+    WriteAreaByte(DisplayMemory, static_cast<std::uint16_t>(2 * cell + 1), attribute);
+}
+
+void BeginTextProbe() {
+    SetVideoMode(VideoModeText80x25);
+    WriteIndexed(CrtcPort, 0x0A, 0x20);  // no cursor
+    WriteIndexed(GraphicsPort, 0x06, 0x06);
+}
+
+void EndTextProbe() { WriteIndexed(GraphicsPort, 0x06, 0x0E); }
+
+// Every character code, 16 to a row two cells apart, light grey on black.
+void ProbeFont() {
+    BeginTextProbe();
+    WriteAttribute(0x10, 0x04);  // line graphics on, no blinking
+    for (unsigned code = 0; code < 256; ++code) {
+        PutTextCell((4 + code / 16) * 80 + 8 + (code % 16) * 4, static_cast<std::uint8_t>(code), 0x07);
+    }
+    EndTextProbe();
+}
+
+// Each row of the buffer names itself: two letters and a colour of its own,
+// the rest of the row a run of letters (no digits: the '0' is one of the
+// few glyphs the model's font draws otherwise than DOSBox's).
+void FillTextRows() {
+    for (unsigned row = 0; row < 50; ++row) {
+        const auto attribute = static_cast<std::uint8_t>(0x10 * (row % 7 + 1) | 0x0F);
+        for (unsigned column = 0; column < 80; ++column) {
+            std::uint8_t character = static_cast<std::uint8_t>('A' + (row + column) % 26);
+            if (column == 0) character = static_cast<std::uint8_t>('a' + row / 26);
+            if (column == 1) character = static_cast<std::uint8_t>('A' + row % 26);
+            PutTextCell(row * 80 + column, character, attribute);
+        }
+    }
+}
+
+// The text screen split: from row 5 above line 191 (Line Compare with its
+// bits 8 and 9 cleared), from offset 0 below it.
+void ProbeTextSplitScreen() {
+    BeginTextProbe();
+    WriteAttribute(0x10, 0x04);
+    FillTextRows();
+    EndTextProbe();
+    WriteIndexed(CrtcPort, 0x0C, 0x01);  // 400 cells: row 5
+    WriteIndexed(CrtcPort, 0x0D, 0x90);
+    WriteIndexed(CrtcPort, 0x07, 0x0F);
+    WriteIndexed(CrtcPort, 0x09, 0x0F);
+    WriteIndexed(CrtcPort, 0x18, 0xBF);
+}
+
+// Preset Row Scan 5: the text 5 scan lines higher.
+void ProbePresetRowScan() {
+    BeginTextProbe();
+    WriteAttribute(0x10, 0x04);
+    FillTextRows();
+    EndTextProbe();
+    WriteIndexed(CrtcPort, 0x08, 0x05);
+}
+
+// Plane 3 written in mode 13h, then the mode set to text: its bytes read
+// back through Read Map Select and shown as the characters of 16 rows.
+void ProbeTextModeSetKeepsPlane3() {
+    InitUnchainedMode();
+    WriteIndexed(SequencerPort, 0x02, 0x08);
+    for (std::uint16_t offset = 0; offset < 0x8000; ++offset) {
+        WriteAreaByte(DisplayMemory, offset, static_cast<std::uint8_t>(offset * 7 + 0x41));
+    }
+    SetVideoMode(VideoModeText80x25);
+    WriteIndexed(CrtcPort, 0x0A, 0x20);
+    // Plain planar reads of plane 3 at A000h.
+    WriteIndexed(SequencerPort, 0x04, 0x06);
+    WriteIndexed(GraphicsPort, 0x05, 0x00);
+    WriteIndexed(GraphicsPort, 0x06, 0x04);
+    WriteIndexed(GraphicsPort, 0x04, 0x03);
+    std::uint8_t values[16 * 64];
+    for (std::uint16_t i = 0; i < sizeof values; ++i) {
+        values[i] = ReadAreaByte(DisplayMemory, static_cast<std::uint16_t>(i * 31 + 1));
+    }
+    // Back to the text mode's odd/even addressing, at A000h for the writes.
+    WriteIndexed(GraphicsPort, 0x04, 0x00);
+    WriteIndexed(SequencerPort, 0x04, 0x02);
+    WriteIndexed(GraphicsPort, 0x05, 0x10);
+    WriteIndexed(GraphicsPort, 0x06, 0x06);
+    for (unsigned i = 0; i < sizeof values; ++i) {
+        PutTextCell((4 + i / 64) * 80 + 8 + i % 64, values[i], 0x1F);
+    }
+    EndTextProbe();
+}
+
+// A 16-colour mode with pixel (x, y) in colour (x / 3 + y) mod 16, drawn a
+// plane at a time through the Map Mask.
+void ProbeSixteenColours(std::uint8_t mode, unsigned width, unsigned height) {
+    SetVideoMode(mode);
+    const unsigned bytesPerRow = width / 8;
+    for (std::uint8_t plane = 0; plane < 4; ++plane) {
+        WriteIndexed(SequencerPort, 0x02, static_cast<std::uint8_t>(1u << plane));
+        for (unsigned y = 0; y < height; ++y) {
+            for (unsigned column = 0; column < bytesPerRow; ++column) {
+                std::uint8_t bits = 0;
+                for (unsigned pixel = 0; pixel < 8; ++pixel) {
+                    const unsigned colour = ((column * 8 + pixel) / 3 + y) % 16;
+                    bits = static_cast<std::uint8_t>(bits | ((colour >> plane & 1u) << (7 - pixel)));
+                }
+                WriteAreaByte(DisplayMemory, static_cast<std::uint16_t>(y * bytesPerRow + column), bits);
+            }
+        }
+    }
+    WriteIndexed(SequencerPort, 0x02, 0x0F);
+}
+
+// Mode 13h unchained, its CRTC reprogrammed for another layout: byte
+// addressing, `crtc` from index 0, with the Miscellaneous Output's clock
+// and sync polarities behind a Sequencer reset.
+void Reprogram(std::uint8_t miscOutput, const std::uint8_t (&crtc)[0x18]) {
+    InitUnchainedMode();
+    WriteIndexed(SequencerPort, 0x00, 0x01);
+    WritePort8(0x3C2, miscOutput);
+    WriteIndexed(SequencerPort, 0x00, 0x03);
+    WriteIndexed(CrtcPort, 0x11, static_cast<std::uint8_t>(ReadIndexed(CrtcPort, 0x11) & 0x7F));
+    for (std::uint8_t index = 0; index < sizeof crtc; ++index) {
+        WriteIndexed(CrtcPort, index, crtc[index]);
+    }
+}
+
+// Rows of `width` pixels, pixel (x, y) in colour x + 3y.
+void DrawRows(unsigned width, unsigned rows) {
+    const unsigned bytesPerRow = width / 4;
+    for (std::uint8_t plane = 0; plane < 4; ++plane) {
+        WriteIndexed(SequencerPort, 0x02, static_cast<std::uint8_t>(1u << plane));
+        for (unsigned y = 0; y < rows; ++y) {
+            for (unsigned column = 0; column < bytesPerRow; ++column) {
+                WriteAreaByte(DisplayMemory, static_cast<std::uint16_t>(y * bytesPerRow + column),
+                              static_cast<std::uint8_t>(column * 4 + plane + 3 * y));
+            }
+        }
+    }
+    WriteIndexed(SequencerPort, 0x02, 0x0F);
+}
+
+// 320 x 240: 480 lines, each row drawn twice.
+void Probe320By240() {
+    const std::uint8_t crtc[0x18] = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0x0D, 0x3E, 0x00, 0x41, 0x00, 0x00,
+                                     0x00, 0x00, 0x00, 0x00, 0xEA, 0xAC, 0xDF, 0x28, 0x00, 0xE7, 0x06, 0xE3};
+    Reprogram(0xE3, crtc);
+    DrawRows(320, 240);
+}
+
+// 360 x 480: 90 character clocks on the 28 MHz clock, a row a line.
+void Probe360By480() {
+    const std::uint8_t crtc[0x18] = {0x6B, 0x59, 0x5A, 0x8E, 0x5E, 0x8A, 0x0D, 0x3E, 0x00, 0x40, 0x00, 0x00,
+                                     0x00, 0x00, 0x00, 0x00, 0xEA, 0xAC, 0xDF, 0x2D, 0x00, 0xE7, 0x06, 0xE3};
+    Reprogram(0xE7, crtc);
+    DrawRows(360, 480);
+}
+
+// Mode 13h's 400 lines, each a row of its own (Maximum Scan Line 40h).
+void ProbeFourHundredLines() {
+    InitUnchainedMode();
+    DrawPattern(0, PatternRows);
+    WriteIndexed(CrtcPort, 0x09, 0x40);
+}
 }  // namespace
 
 bool DrawRegisterProbe(char letter) {
     switch (letter) {
         case 'R': InitUnchainedMode(); ProbeRegisterReads(); return true;
         case 'Q': InitUnchainedMode(); ProbeRegisterReadsDosBoxGetsWrong(); return true;
-        case 'S': InitUnchainedMode(); ProbeSplitScreen(false); return true;
-        case 'K': InitUnchainedMode(); ProbeSplitScreen(true); return true;
+        case 'S': InitUnchainedMode(); ProbeSplitScreen(false, 0xA1); return true;
+        case 'J': InitUnchainedMode(); ProbeSplitScreen(false, 0xA0); return true;
+        case 'K': InitUnchainedMode(); ProbeSplitScreen(true, 0xA1); return true;
         case 'M': InitUnchainedMode(); ProbePelMask(); return true;
         case 'O': InitUnchainedMode(); ProbeScreenOff(); return true;
         case 'A': InitUnchainedMode(); ProbePaletteSourceClear(); return true;
@@ -359,6 +527,17 @@ bool DrawRegisterProbe(char letter) {
         case '0': InitUnchainedMode(); ProbeWriteMode0(); return true;
         case 'C': InitUnchainedMode(); ProbeColourCompare(); return true;
         case 'T': ProbeTextScreen(); return true;
+        case 'F': ProbeFont(); return true;
+        case 'L': ProbeTextSplitScreen(); return true;
+        case 'P': ProbePresetRowScan(); return true;
+        case 'Z': ProbeTextModeSetKeepsPlane3(); return true;
+        case 'D': ProbeSixteenColours(0x0D, 320, 200); return true;
+        case 'E': ProbeSixteenColours(0x0E, 640, 200); return true;
+        case 'X': ProbeSixteenColours(0x10, 640, 350); return true;
+        case 'Y': ProbeSixteenColours(0x12, 640, 480); return true;
+        case 'U': Probe320By240(); return true;
+        case 'W': Probe360By480(); return true;
+        case 'V': ProbeFourHundredLines(); return true;
         default: return false;
     }
 }

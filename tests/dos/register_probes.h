@@ -22,8 +22,16 @@
 //   C  read mode 1: colour compare and colour don't care
 //   T  text mode 03h: the teletype's text on standard output and all 256
 //      attributes on a full block, a line graphic and a letter
-inline constexpr char RegisterProbeLetters[] = "RQSKMOAHB1230CT";
+//   J  the split screen on an even compare line: the two lines of a row differ
+//   F  the font: all 256 character codes
+//   L  the text screen split by Line Compare
+//   P  the text screen scrolled by Preset Row Scan
+//   Z  the text mode set leaves plane 3: its bytes read back as characters
+//   D, E, X, Y  16-colour modes 0Dh, 0Eh, 10h and 12h: a planar pattern
+//   U, W  mode 13h unchained and reprogrammed: 320 x 240 and 360 x 480
+//   V  Maximum Scan Line 40h: 400 lines, each a row of its own
+inline constexpr char RegisterProbeLetters[] = "RQSKMOAHB1230CTJFLPZDEXYUWV";
 
-// Sets the program's unchained mode (text mode for T) and draws probe
-// `letter`; false, with nothing done, for a letter that names no probe.
+// Sets the mode probe `letter` needs and draws it
+// (false, with nothing done, for a letter that names no probe).
 bool DrawRegisterProbe(char letter);

@@ -2,30 +2,29 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
-#include "platform/pc/vga/text_scan_out.h"
+#include "platform/pc/vga/text_line.h"
 
 namespace {
 
-std::size_t RowBytes(const Picture& picture) { return static_cast<std::size_t>(picture.width) * 3; }
+std::size_t RowBytes(const Picture& picture) { return static_cast<std::size_t>(picture.width) * BytesPerPixel; }
 
 bool SameSize(const Picture& a, const Picture& b) { return a.width == b.width && a.height == b.height; }
 
-bool GraphicsSized(const Picture& picture) {
-    return picture.width == PictureWidth && picture.height == PictureHeight;
-}
-
-// Rows from the one `line` begins onwards, blank.
-void BlankFrom(Picture& picture, int line) {
-    const int row = std::min(picture.height, (line + 1) / (DisplayedLines / picture.height));
-    std::fill(picture.rgb.begin() + static_cast<std::ptrdiff_t>(row) * static_cast<std::ptrdiff_t>(RowBytes(picture)),
-              picture.rgb.end(), std::uint8_t{0});
+// Text blinks by the refresh: the refresh whose phase differs from the one
+// before it shows a picture of its own though nothing else changed.
+bool BlinkPhaseChanges(const VgaAdapter& vga, std::int64_t frame) {
+    return !GraphicsMode(vga.graphics) && TextBlinks(vga) && TextBlinkAt(frame) != TextBlinkAt(frame - 1);
 }
 
 }  // namespace
 
 Beam::Beam(const FrameClock& clock)
-    : clock_(clock), composing_(std::make_unique<Picture>()), presented_(std::make_unique<Picture>()) {
+    : clock_(clock),
+      composing_(std::make_unique<ScanLines>()),
+      finished_(std::make_unique<Picture>()),
+      presented_(std::make_unique<Picture>()) {
     Resync();
 }
 
@@ -59,47 +58,47 @@ void Beam::ComposeLines(const VgaAdapter& vga, int endLine) {
     if (endLine <= nextLine_) {
         return;
     }
-    const int displayEnd = clock_.Timing().displayEndLine;
-    if (!GraphicsMode(vga.graphics)) {
-        // Text is composed whole at display end, its blinking by the frame.
-        // Lines another mode drew earlier in this refresh stay, and below
-        // them the refresh shows blank: the two pictures differ in size.
-        nextLineStart_ = Never;
-        if (endLine < displayEnd) {
-            return;
-        }
-        if (nextLine_ > 0 && GraphicsSized(*composing_)) {
-            BlankFrom(*composing_, nextLine_);
-        } else {
-            ScanOutText(vga, frame_, *composing_);
-        }
-        nextLine_ = endLine;
-        return;
-    }
-    if (!GraphicsSized(*composing_)) {
-        // From another mode's picture: the rows above the first line drawn
-        // in this one are blank.
-        SetPictureSize(*composing_, PictureWidth, PictureHeight);
-        std::fill(composing_->rgb.begin(), composing_->rgb.end(), std::uint8_t{0});
+    if (nextLine_ == 0) {
+        // The refresh takes the size the registers give as it begins.
+        composing_->Begin(ScanGeometryOf(vga));
     }
     if (coloursStale_) {
-        ExpandColours(vga, colours_);
+        composing_->ColoursChanged();
         coloursStale_ = false;
     }
-    ScanOutLines(vga, colours_, *composing_, nextLine_, endLine);
+    if (adapterStale_) {
+        composing_->AdapterChanged();
+        adapterStale_ = false;
+    }
+    const int displayEnd = clock_.Timing().displayEndLine;
+    if (composing_->Geometry().text && endLine < displayEnd) {
+        // Text is composed whole at display end, its blinking by the frame:
+        // a text screen waiting for a key costs no wake-up a line.
+        nextLineStart_ = Never;
+        return;
+    }
+    composing_->Compose(vga, frame_, nextLine_, endLine);
     nextLine_ = endLine;
     nextLineStart_ = endLine < displayEnd ? clock_.LineStart(frame_, endLine) : Never;
 }
 
 int Beam::LastChangedRow() const {
-    if (!SameSize(*composing_, *presented_)) {
-        return composing_->height - 1;
+    const Picture& now = *finished_;
+    const Picture& before = *presented_;
+    if (now.width != before.width || (now.height % before.height != 0 && before.height % now.height != 0)) {
+        return now.height - 1;
     }
-    const std::size_t rowBytes = RowBytes(*composing_);
-    for (int row = composing_->height - 1; row >= 0; --row) {
-        const std::size_t at = static_cast<std::size_t>(row) * rowBytes;
-        if (std::memcmp(composing_->rgb.data() + at, presented_->rgb.data() + at, rowBytes) != 0) {
-            return row;
+    // A picture of 400 lines against one of 200 rows: each row against the
+    // lines it was drawn on.
+    const std::size_t rowBytes = RowBytes(now);
+    for (int row = now.height - 1; row >= 0; --row) {
+        const int first = row * before.height / now.height;
+        const int last = ((row + 1) * before.height - 1) / now.height;
+        for (int other = first; other <= last; ++other) {
+            if (std::memcmp(now.rgb.data() + static_cast<std::size_t>(row) * rowBytes,
+                            before.rgb.data() + static_cast<std::size_t>(other) * rowBytes, rowBytes) != 0) {
+                return row;
+            }
         }
     }
     return -1;
@@ -109,21 +108,20 @@ std::optional<Beam::Completed> Beam::FinishFrame(const VgaAdapter& vga) {
     if (changed_) {
         changed_ = false;
         framesToCompare_ = 2;
+    } else if (BlinkPhaseChanges(vga, frame_)) {
+        framesToCompare_ = std::max(framesToCompare_, 1);
     }
     std::optional<Completed> completed;
     if (framesToCompare_ > 0 || !presentedAny_) {
         framesToCompare_ = std::max(0, framesToCompare_ - 1);
         ComposeLines(vga, clock_.Timing().displayEndLine);
+        composing_->Finish(*finished_);
         const int lastChanged = LastChangedRow();
-        if (lastChanged >= 0 || !presentedAny_) {
+        if (lastChanged >= 0 || !presentedAny_ || !SameSize(*finished_, *presented_)) {
             presentedAny_ = true;
-            if (!SameSize(*composing_, *presented_)) {
-                SetPictureSize(*presented_, composing_->width, composing_->height);
-            }
-            std::memcpy(presented_->rgb.data(), composing_->rgb.data(),
-                        static_cast<std::size_t>(lastChanged + 1) * RowBytes(*composing_));
-            const int scanned =
-                lastChanged >= 0 ? FirstScanLineOf(lastChanged + 1, composing_->height) : DisplayedLines;
+            std::swap(finished_, presented_);
+            const int linesPerRow = composing_->Geometry().lines / std::max(1, presented_->height);
+            const int scanned = lastChanged >= 0 ? (lastChanged + 1) * linesPerRow : clock_.Timing().displayEndLine;
             completed = Completed{frame_, clock_.LineStart(frame_, std::min(scanned, clock_.Timing().displayEndLine))};
         }
     }

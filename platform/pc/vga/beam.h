@@ -32,6 +32,7 @@ public:
     // first change since display end: the machine then calls Woke.
     bool Changed(bool colours) {
         coloursStale_ |= colours;
+        adapterStale_ = true;
         if (changed_) [[likely]] {
             return false;
         }
@@ -63,14 +64,16 @@ public:
 private:
     void ComposeTo(const VgaAdapter& vga, Nanoseconds time);
     void ComposeLines(const VgaAdapter& vga, int endLine);
-    // The last picture row that differs from the one presented, or -1.
+    // The last row of the finished picture that differs from the one
+    // presented, or -1.
     int LastChangedRow() const;
 
     const FrameClock& clock_;
-    std::unique_ptr<Picture> composing_;
+    std::unique_ptr<ScanLines> composing_;
+    std::unique_ptr<Picture> finished_;
     std::unique_ptr<Picture> presented_;
-    ScanOutColours colours_{};
     bool coloursStale_ = true;
+    bool adapterStale_ = true;
     std::int64_t frame_ = 0;
     int nextLine_ = 0;
     Nanoseconds nextLineStart_ = 0;

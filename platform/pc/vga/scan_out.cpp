@@ -3,129 +3,156 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
-#include "platform/pc/vga/text_scan_out.h"
+#include "platform/pc/vga/graphics_line.h"
+#include "platform/pc/vga/text_line.h"
 
 namespace {
 
-// 256-colour mode: one address-counter step fetches four pixels, one a plane.
-constexpr int PixelsPerCharacterClock = 4;
-// Maximum Scan Line: bits 0-4 are the scan lines per row less one; bit 7
-// doubles every line.
-constexpr std::uint8_t MaximumScanLineMask = 0x1F;
-constexpr std::uint8_t MaximumScanLineDoubleScan = 0x80;
+constexpr unsigned EightBitPixelsPerClock = 4;
+constexpr unsigned PlanarPixelsPerClock = 8;
+
+// Vertical Display End with its bits 8 and 9 from Overflow bits 1 and 6.
+int DisplayedLines(const CrtController& crtc) {
+    return (crtc.verticalDisplayEnd | (crtc.overflow >> 1 & 1) << 8 | (crtc.overflow >> 6 & 1) << 9) + 1;
+}
 
 }  // namespace
-
-std::uint16_t MemoryAddress(const CrtController& crtc, unsigned counter) {
-    counter &= 0xFFFFu;
-    if ((crtc.underlineLocation & UnderlineDoubleword) != 0) {
-        return static_cast<std::uint16_t>(counter << 2 | (counter >> 14 & 3u));
-    }
-    if ((crtc.modeControl & ModeControlByteMode) != 0) {
-        return static_cast<std::uint16_t>(counter);
-    }
-    const unsigned wrapBit = (crtc.modeControl & ModeControlAddressWrap) != 0 ? 15u : 13u;
-    return static_cast<std::uint16_t>(counter << 1 | (counter >> wrapBit & 1u));
-}
 
 void SetPictureSize(Picture& picture, int width, int height) {
     picture.width = width;
     picture.height = height;
-    picture.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    picture.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BytesPerPixel);
 }
 
-bool ShowsNoPlanes(const VgaAdapter& vga, Picture& picture) {
-    if (ScreenOff(vga.sequencer)) {
-        std::fill(picture.rgb.begin(), picture.rgb.end(), std::uint8_t{0});
-        return true;
+ScanGeometry ScanGeometryOf(const VgaAdapter& vga) {
+    const unsigned clocks = vga.crtc.horizontalDisplayEnd + 1u;
+    const bool text = !GraphicsMode(vga.graphics);
+    const unsigned perClock = text                             ? TextCellWidth(vga)
+                              : EightBitPixels(vga.attribute) ? EightBitPixelsPerClock
+                                                              : PlanarPixelsPerClock;
+    return {static_cast<int>(clocks * perClock), DisplayedLines(vga.crtc), text};
+}
+
+void ScanLines::Begin(const ScanGeometry& geometry) {
+    last_.line = NoLine;
+    if (geometry == geometry_) {
+        return;
     }
-    if (PaletteFeedsScreen(vga.attribute)) {
+    geometry_ = geometry;
+    lines_.assign(static_cast<std::size_t>(geometry.lines) * LineBytes(), std::uint8_t{0});
+    repeatsAbove_.assign(static_cast<std::size_t>(geometry.lines), false);
+}
+
+void ScanLines::Compose(const VgaAdapter& vga, std::int64_t refresh, int first, int end) {
+    end = std::min(end, geometry_.lines);
+    if (first >= end) {
+        return;
+    }
+    if (ScanGeometryOf(vga) != geometry_) {
+        std::memset(Line(first), 0, static_cast<std::size_t>(end - first) * LineBytes());
+        std::fill(repeatsAbove_.begin() + first, repeatsAbove_.begin() + end, false);
+        last_.line = NoLine;
+        return;
+    }
+    if (!coloursValid_) {
+        ExpandColours(vga, colours_);
+        coloursValid_ = true;
+        last_.line = NoLine;
+    }
+    for (int line = first; line < end; ++line) {
+        ComposeLine(vga, refresh, line);
+    }
+}
+
+void ScanLines::ComposeLine(const VgaAdapter& vga, std::int64_t refresh, int line) {
+    LineKind kind = geometry_.text                  ? LineKind::Text
+                    : EightBitPixels(vga.attribute) ? LineKind::EightBit
+                                                    : LineKind::Planar;
+    if (ScreenOff(vga.sequencer)) {
+        kind = LineKind::Black;
+    } else if (!PaletteFeedsScreen(vga.attribute)) {
+        kind = LineKind::Overscan;
+    }
+    LineFetch fetch = kind == LineKind::Black || kind == LineKind::Overscan ? LineFetch{}
+                                                                             : FetchFor(vga, static_cast<unsigned>(line));
+    if (kind != LineKind::Text) {
+        fetch.rowScan = 0;  // graphics fetches the same bytes on every line of a row
+    }
+    std::uint8_t* out = Line(line);
+    const bool sameFetch = last_.kind == kind && last_.fetch == fetch;
+    const bool repeats = last_.line == line - 1 && sameFetch;
+    repeatsAbove_[static_cast<std::size_t>(line)] = repeats;
+    last_ = {line, kind, fetch};
+    if (repeats) {
+        std::memcpy(out, out - LineBytes(), LineBytes());
+        return;
+    }
+    const auto pixels = static_cast<unsigned>(geometry_.width);
+    switch (kind) {
+        case LineKind::Black: std::memset(out, 0, LineBytes()); break;
+        case LineKind::Overscan: {
+            const std::uint8_t* overscan = colours_.rgb[vga.attribute.overscanColour];
+            for (unsigned x = 0; x < pixels; ++x) {
+                std::memcpy(out + x * BytesPerPixel, overscan, BytesPerPixel);
+            }
+            break;
+        }
+        case LineKind::Text: ComposeTextLine(vga, colours_, TextBlinkAt(refresh), fetch, out); break;
+        case LineKind::EightBit: ComposeEightBitLine(vga, colours_, fetch, pixels, out); break;
+        case LineKind::Planar: ComposePlanarLine(vga, colours_, fetch, pixels, out); break;
+    }
+    // Fetched as the line above, after a change: compared while both are
+    // fresh, the pair needs no comparing at the hand-off.
+    if (sameFetch && line > 0) {
+        repeatsAbove_[static_cast<std::size_t>(line)] = std::memcmp(out, out - LineBytes(), LineBytes()) == 0;
+    }
+}
+
+bool ScanLines::PairsRepeat() const {
+    if (geometry_.text || geometry_.lines % 2 != 0) {
         return false;
     }
-    const DacEntry& entry = vga.dac.entries[vga.attribute.overscanColour & vga.dac.pelMask];
-    const std::uint8_t overscan[3] = {ExpandDacValue(entry.red), ExpandDacValue(entry.green),
-                                      ExpandDacValue(entry.blue)};
-    for (std::size_t at = 0; at < picture.rgb.size(); at += 3) {
-        std::memcpy(&picture.rgb[at], overscan, 3);
+    for (int line = 1; line < geometry_.lines; line += 2) {
+        if (!repeatsAbove_[static_cast<std::size_t>(line)] &&
+            std::memcmp(Line(line), Line(line - 1), LineBytes()) != 0) {
+            return false;
+        }
     }
     return true;
 }
 
-void ExpandColours(const VgaAdapter& vga, ScanOutColours& colours) {
-    for (unsigned i = 0; i < 256; ++i) {
-        // The PEL mask picks the entry each pixel value looks up.
-        const DacEntry& entry = vga.dac.entries[i & vga.dac.pelMask];
-        colours.rgb[i][0] = ExpandDacValue(entry.red);
-        colours.rgb[i][1] = ExpandDacValue(entry.green);
-        colours.rgb[i][2] = ExpandDacValue(entry.blue);
+void ScanLines::Finish(Picture& picture) const {
+    if (!PairsRepeat()) {
+        SetPictureSize(picture, geometry_.width, geometry_.lines);
+        std::memcpy(picture.rgb.data(), lines_.data(), lines_.size());
+        return;
     }
+    SetPictureSize(picture, geometry_.width, geometry_.lines / 2);
+    for (int row = 0; row < picture.height; ++row) {
+        std::memcpy(picture.rgb.data() + static_cast<std::size_t>(row) * LineBytes(), Line(2 * row), LineBytes());
+    }
+}
+
+void ScanLines::HandOver(Picture& picture) {
+    if (PairsRepeat()) {
+        Finish(picture);
+        return;
+    }
+    picture.width = geometry_.width;
+    picture.height = geometry_.lines;
+    std::swap(picture.rgb, lines_);
+    lines_.resize(picture.rgb.size());
 }
 
 void ScanOut(const VgaAdapter& vga, std::int64_t refresh, Picture& picture) {
-    if (!GraphicsMode(vga.graphics)) {
-        ScanOutText(vga, refresh, picture);
-        return;
-    }
-    SetPictureSize(picture, PictureWidth, PictureHeight);
-    ScanOutColours colours;
-    ExpandColours(vga, colours);
-    ScanOutLines(vga, colours, picture, 0, DisplayedLines);
-}
-
-void ScanOutLines(const VgaAdapter& vga, const ScanOutColours& colours, Picture& picture, int firstLine,
-                  int endLine) {
-    constexpr int LinesPerPictureRow = DisplayedLines / PictureHeight;
-    const int firstRow = (firstLine + LinesPerPictureRow - 1) / LinesPerPictureRow;
-    const int endRow = std::min(PictureHeight, (endLine + LinesPerPictureRow - 1) / LinesPerPictureRow);
-    if (firstRow >= endRow) {
-        return;
-    }
-    std::uint8_t* out = picture.rgb.data() + static_cast<std::ptrdiff_t>(firstRow) * PictureWidth * 3;
-    const std::size_t pixels = static_cast<std::size_t>(endRow - firstRow) * PictureWidth;
-    if (!GraphicsMode(vga.graphics) || !EightBitPixels(vga.attribute) || ScreenOff(vga.sequencer)) {
-        std::memset(out, 0, pixels * 3);
-        return;
-    }
-    if (!PaletteFeedsScreen(vga.attribute)) {
-        const std::uint8_t* overscan = colours.rgb[vga.attribute.overscanColour];
-        for (std::size_t pixel = 0; pixel < pixels; ++pixel, out += 3) {
-            std::memcpy(out, overscan, 3);
-        }
-        return;
-    }
-    const CrtController& crtc = vga.crtc;
-    const unsigned linesPerRow = (crtc.maximumScanLine & MaximumScanLineMask) + 1u;
-    // Double-scan shows each line the counters make twice.
-    const unsigned doubleScan = (crtc.maximumScanLine & MaximumScanLineDoubleScan) != 0 ? 1u : 0u;
-    const unsigned rowAdvance = 2u * crtc.offset;
-    const unsigned start = StartAddress(crtc) + BytePanning(crtc);
-    const unsigned lineCompare = LineCompare(crtc);
-    const bool splitResetsPanning = (vga.attribute.modeControl & AttributeModePanningCompatibility) != 0;
-    for (int y = firstRow; y < endRow; ++y) {
-        const unsigned scanLine = static_cast<unsigned>(FirstScanLineOf(y));
-        const unsigned line = scanLine >> doubleScan;
-        unsigned rowCounter = start + (line / linesPerRow) * rowAdvance;
-        unsigned panning = PanningPixels(vga.attribute);
-        if (scanLine > lineCompare) {
-            // The split screen: the counters restarted at 0 on the line
-            // after the compare.
-            rowCounter = (((scanLine - lineCompare - 1) >> doubleScan) / linesPerRow) * rowAdvance;
-            panning = splitResetsPanning ? 0 : panning;
-        }
-        // One fetch gives the four planes' bytes: pixels 4c to 4c + 3. One
-        // fetch more covers the pixels panning brings in at the right.
-        std::uint8_t indices[PictureWidth + PixelsPerCharacterClock];
-        for (unsigned clock = 0; clock <= PictureWidth / PixelsPerCharacterClock; ++clock) {
-            const std::uint32_t cell = vga.cells[MemoryAddress(crtc, rowCounter + clock)];
-            for (unsigned plane = 0; plane < PixelsPerCharacterClock; ++plane) {
-                indices[clock * PixelsPerCharacterClock + plane] = static_cast<std::uint8_t>(cell >> (8 * plane));
-            }
-        }
-        for (unsigned x = 0; x < PictureWidth; ++x, out += 3) {
-            std::memcpy(out, colours.rgb[indices[x + panning]], 3);
-        }
-    }
+    // Kept between calls for its memory; every line is composed anew.
+    thread_local ScanLines lines;
+    lines.Begin(ScanGeometryOf(vga));
+    lines.ColoursChanged();
+    lines.Compose(vga, refresh, 0, lines.Geometry().lines);
+    lines.HandOver(picture);
 }
 
 std::uint64_t PictureHash(const Picture& picture) {

@@ -34,6 +34,67 @@ constexpr ModeTable Mode03h{
      0x0C, 0x00, 0x0F, 0x08, 0x00},
 };
 
+// The 16-colour modes, as the standard VGA tables set them: planar memory
+// at A000h, Graphics Mode 00h (4-bit pixels through the palette). 0Dh is
+// 320 x 200 on a halved dot clock and 0Eh 640 x 200, both double-scanned
+// with the CGA's 16 colours in the palette registers; 10h is 640 x 350 and
+// 12h 640 x 480, with the EGA's palette.
+constexpr std::uint8_t PlanarSequencer[5] = {0x03, 0x01, 0x0F, 0x00, 0x06};
+constexpr std::uint8_t PlanarGraphics[9] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF};
+constexpr std::uint8_t CgaPalette[AttributeRegisterCount] = {
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
+    0x01, 0x00, 0x0F, 0x00, 0x00};
+constexpr std::uint8_t EgaPalette[AttributeRegisterCount] = {
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
+    0x01, 0x00, 0x0F, 0x00, 0x00};
+
+struct PlanarMode {
+    std::uint8_t mode;
+    std::uint8_t miscOutput;
+    std::uint8_t clockingMode;
+    std::uint8_t crtc[CrtcRegisterCount];
+    bool cgaColours;  // the 200-line modes
+};
+
+constexpr PlanarMode PlanarModes[] = {
+    {0x0D, 0x63, 0x09,
+     {0x2D, 0x27, 0x28, 0x90, 0x2B, 0x80, 0xBF, 0x1F, 0x00, 0xC0, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x14, 0x00, 0x96, 0xB9, 0xE3, 0xFF},
+     true},
+    {0x0E, 0x63, 0x01,
+     {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0xC0, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x00, 0x96, 0xB9, 0xE3, 0xFF},
+     true},
+    {0x10, 0xA3, 0x01,
+     {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x40, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x83, 0x85, 0x5D, 0x28, 0x0F, 0x63, 0xBA, 0xE3, 0xFF},
+     false},
+    {0x12, 0xE3, 0x01,
+     {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0x0B, 0x3E, 0x00, 0x40, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0xEA, 0x8C, 0xDF, 0x28, 0x00, 0xE7, 0x04, 0xE3, 0xFF},
+     false},
+};
+
+const PlanarMode* PlanarModeOf(std::uint8_t mode) {
+    for (const PlanarMode& planar : PlanarModes) {
+        if (planar.mode == mode) {
+            return &planar;
+        }
+    }
+    return nullptr;
+}
+
+ModeTable TableOf(const PlanarMode& planar) {
+    ModeTable table{};
+    table.miscOutput = planar.miscOutput;
+    std::memcpy(table.sequencer, PlanarSequencer, sizeof table.sequencer);
+    table.sequencer[1] = planar.clockingMode;
+    std::memcpy(table.crtc, planar.crtc, sizeof table.crtc);
+    std::memcpy(table.graphics, PlanarGraphics, sizeof table.graphics);
+    std::memcpy(table.attribute, planar.cgaColours ? CgaPalette : EgaPalette, sizeof table.attribute);
+    return table;
+}
+
 void Program(VgaAdapter& vga, const ModeTable& table) {
     vga.miscOutput = table.miscOutput;
     for (std::uint8_t i = 0; i < 5; ++i) {
@@ -116,6 +177,18 @@ void ScrollUp(VgaAdapter& vga, const BiosVideoState& bios) {
     }
 }
 
+// The 200-line modes' 64 entries: the CGA's 16 colours, bits 0-2 blue, green
+// and red, bit 4 the intensity (the others repeat them), dark yellow made
+// brown.
+void LoadCgaColourTable(Dac& dac) {
+    for (unsigned i = 0; i < 64; ++i) {
+        const unsigned intensity = (i >> 4 & 1u) * 21u;
+        const auto level = [&](unsigned bit) { return static_cast<std::uint8_t>((i >> bit & 1u) * 42u + intensity); };
+        const bool brown = (i & 0x17u) == 0x06u;
+        SetEntry(dac, i, level(2), brown ? std::uint8_t{21} : level(1), level(0));
+    }
+}
+
 // The 64 colours of the 16-colour modes: entry bits 0-2 give blue, green
 // and red two thirds of full, bits 3-5 the same one third, so the palette
 // registers reach the EGA's 64.
@@ -159,33 +232,42 @@ void LoadDefaultDacTable(Dac& dac) {
 }
 
 void BiosSetVideoMode(VgaAdapter& vga, BiosVideoState& bios, std::uint8_t mode) {
-    switch (mode & 0x7F) {
-        case 0x13:
-            Program(vga, Mode13h);
-            LoadDefaultDacTable(vga.dac);
-            break;
-        case 0x03:
-            Program(vga, Mode03h);
+    const std::uint8_t number = mode & 0x7F;
+    const PlanarMode* planar = PlanarModeOf(number);
+    if (number == 0x13) {
+        Program(vga, Mode13h);
+        LoadDefaultDacTable(vga.dac);
+    } else if (number == 0x03) {
+        Program(vga, Mode03h);
+        LoadSixtyFourColourTable(vga.dac);
+    } else if (planar != nullptr) {
+        Program(vga, TableOf(*planar));
+        if (planar->cgaColours) {
+            LoadCgaColourTable(vga.dac);
+        } else {
             LoadSixtyFourColourTable(vga.dac);
-            break;
-        default:
-            return;
+        }
+    } else {
+        return;
     }
     // Bit 7 of the mode asks the BIOS to keep display memory.
     const bool clear = (mode & 0x80) == 0;
-    if (clear) {
-        std::memset(vga.cells, 0, sizeof vga.cells);
-    }
-    bios.mode = mode & 0x7F;
+    bios.mode = number;
     bios.cursorRow = 0;
     bios.cursorColumn = 0;
-    if (bios.mode == 0x03) {
-        for (unsigned cell = 0; clear && cell < TextBufferCells; ++cell) {
-            FillTextCell(vga, cell, Blank, LightGreyOnBlack);
+    if (bios.mode != 0x03) {
+        if (clear) {
+            std::memset(vga.cells, 0, sizeof vga.cells);
         }
-        LoadTextFont(vga);
-        PlaceCursor(vga, bios);
+        return;
     }
+    // Text: the blanks go through B800h to planes 0 and 1, the font to
+    // plane 2; plane 3 is left as it was.
+    for (unsigned cell = 0; clear && cell < TextBufferCells; ++cell) {
+        FillTextCell(vga, cell, Blank, LightGreyOnBlack);
+    }
+    LoadTextFont(vga);
+    PlaceCursor(vga, bios);
 }
 
 void BiosTeletypeOutput(VgaAdapter& vga, BiosVideoState& bios, std::uint8_t character) {
