@@ -229,9 +229,9 @@ std::uint64_t reads = 0;
 // Both loops run in mode 13h, as the program's does: at power-on the machine
 // is in text mode, whose blinking cursor has the beam compose the screen.
 [[noreturn]] void PollScanByte() {
-    Machine::Current()->SetVideoMode(0x13);
+    Machine::Bound().SetVideoMode(0x13);
     for (;;) {
-        Machine::Current()->ReadScanByte();
+        Machine::Bound().ReadScanByte();
         ++reads;
     }
 }
@@ -239,9 +239,9 @@ std::uint64_t reads = 0;
 // The same loop on a port that never lets the program wait: what a model
 // without the machine's sleep would cost.
 [[noreturn]] void SpinOnPort60() {
-    Machine::Current()->SetVideoMode(0x13);
+    Machine::Bound().SetVideoMode(0x13);
     for (;;) {
-        Machine::Current()->ReadPort8(0x60);
+        Machine::Bound().ReadPort8(0x60);
         ++reads;
     }
 }

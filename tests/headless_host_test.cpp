@@ -10,7 +10,6 @@
 #include <chrono>
 #include <csignal>
 #include <string>
-#include <thread>
 
 #include "run_portrait.h"
 
@@ -38,23 +37,48 @@ public:
         script_ = ends[1];
     }
 
-    void Signal(int signal) const { ::kill(pid_, signal); }
+    pid_t Pid() const { return pid_; }
+    // Once the program holds the signals it watches: sent earlier, one
+    // would find the process before main and be a death.
+    void Signal(int signal) const {
+        ASSERT_TRUE(WaitUntilHolding(pid_, SIGTERM, std::chrono::seconds(20))) << "the program never started";
+        ::kill(pid_, signal);
+    }
 
     // Sends the rest of the script; the exit status, or -1 for a death.
     int Finish(const std::string& keys) {
         EXPECT_EQ(::write(script_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-        ::close(script_);
-        int wstatus = 0;
-        ::waitpid(pid_, &wstatus, 0);
-        return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+        CloseScript();
+        return Reap(std::chrono::seconds(60));
+    }
+    // Waits for the end with the script still open: -2 if it did not come.
+    int End() { return Reap(std::chrono::seconds(20)); }
+
+    ~WaitingForItsScript() {
+        CloseScript();
+        if (!reaped_ && Reap(std::chrono::seconds(20)) == -2) {
+            ADD_FAILURE() << "the program did not end when its script did";
+        }
     }
 
     std::string Out() const { return ReadFile(folder_ + "/out"); }
 
 private:
+    int Reap(std::chrono::milliseconds limit) {
+        reaped_ = true;
+        return WaitForExit(pid_, limit);
+    }
+    void CloseScript() {
+        if (script_ >= 0) {
+            ::close(script_);
+            script_ = -1;
+        }
+    }
+
     std::string folder_;
     pid_t pid_ = 0;
     int script_ = -1;
+    bool reaped_ = false;
 };
 
 struct SignalCase {
@@ -65,30 +89,37 @@ struct SignalCase {
 
 void PrintTo(const SignalCase& signal, std::ostream* out) { *out << signal.name; }
 
-class HeadlessSignals : public ::testing::TestWithParam<SignalCase> {};
+// Every signal whose default would end the process ends the run at once, as
+// SIGTERM does, though the script being read has not ended: before the
+// program runs there is nothing to break, so SIGINT ends it too.
+class SignalsAtStartUp : public ::testing::TestWithParam<SignalCase> {};
 
-TEST_P(HeadlessSignals, EndTheRunAsEveryFrontEndDoes) {
+TEST_P(SignalsAtStartUp, EndTheRunAtOnce) {
     WaitingForItsScript run;
-    // Long enough for the process to be reading its script.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     run.Signal(GetParam().signal);
-    EXPECT_EQ(run.Finish("0.5 down Space\n1.5 up Space\n2 tap Esc\n"), GetParam().status);
+    EXPECT_EQ(run.End(), GetParam().status) << "-2: still waiting for its script";
     EXPECT_EQ(run.Out(), "") << "no banner";
 }
 
-INSTANTIATE_TEST_SUITE_P(Headless, HeadlessSignals,
-                         ::testing::Values(
-                             // Ctrl+Break: DOS reports the break at the banner's write.
-                             SignalCase{"Sigint", SIGINT, 255}, SignalCase{"Sigterm", SIGTERM, 128 + SIGTERM},
-                             SignalCase{"Sighup", SIGHUP, 128 + SIGHUP}, SignalCase{"Sigquit", SIGQUIT, 128 + SIGQUIT}),
+INSTANTIATE_TEST_SUITE_P(Headless, SignalsAtStartUp,
+                         ::testing::Values(SignalCase{"Sigint", SIGINT, 128 + SIGINT},
+                                           SignalCase{"Sigterm", SIGTERM, 128 + SIGTERM},
+                                           SignalCase{"Sighup", SIGHUP, 128 + SIGHUP},
+                                           SignalCase{"Sigquit", SIGQUIT, 128 + SIGQUIT},
+                                           SignalCase{"Sigusr1", SIGUSR1, 128 + SIGUSR1},
+                                           SignalCase{"Sigusr2", SIGUSR2, 128 + SIGUSR2},
+                                           SignalCase{"Sigalrm", SIGALRM, 128 + SIGALRM},
+                                           SignalCase{"Sigpipe", SIGPIPE, 128 + SIGPIPE},
+                                           SignalCase{"Sigxcpu", SIGXCPU, 128 + SIGXCPU},
+                                           SignalCase{"Sigrtmin", SIGRTMIN, 128 + SIGRTMIN}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(HeadlessHost, AStopCarriesOnWhereItWas) {
     WaitingForItsScript run;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     run.Signal(SIGTSTP);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    run.Signal(SIGCONT);
+    ASSERT_TRUE(WaitUntilStopped(run.Pid(), true, std::chrono::seconds(20)));
+    ::kill(run.Pid(), SIGCONT);
+    ASSERT_TRUE(WaitUntilStopped(run.Pid(), false, std::chrono::seconds(20)));
     EXPECT_EQ(run.Finish("0.5 tap Esc\n"), 0);
     EXPECT_EQ(run.Out(), Banner + "\r\n");
 }

@@ -5,9 +5,39 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
+
+namespace {
+
+// Asks `sign` every millisecond until it holds or `limit` has passed.
+bool WaitForSign(const std::function<bool()>& sign, std::chrono::milliseconds limit) {
+    const auto giveUp = std::chrono::steady_clock::now() + limit;
+    while (!sign()) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The value of a line "Name:\tvalue" of /proc/PID/status, or empty.
+std::string StatusField(pid_t pid, const std::string& name) {
+    std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(name + ":", 0) == 0) {
+            return line.substr(line.find_first_not_of(" \t", name.size() + 1));
+        }
+    }
+    return {};
+}
+
+}  // namespace
 
 std::string TestFolder(const std::string& name) {
     const auto folder = std::filesystem::temp_directory_path() /
@@ -69,4 +99,27 @@ PortraitRun RunHeadless(const std::string& keys, const std::vector<std::string>&
     PortraitRun run = RunPortrait(all, output);
     std::filesystem::remove_all(folder);
     return run;
+}
+
+bool WaitUntilHolding(pid_t pid, int signal, std::chrono::milliseconds limit) {
+    return WaitForSign(
+        [&] {
+            const std::string blocked = StatusField(pid, "SigBlk");
+            return !blocked.empty() && ((std::stoull(blocked, nullptr, 16) >> (signal - 1)) & 1) != 0;
+        },
+        limit);
+}
+
+bool WaitUntilStopped(pid_t pid, bool stopped, std::chrono::milliseconds limit) {
+    return WaitForSign([&] { return (StatusField(pid, "State").rfind('T', 0) == 0) == stopped; }, limit);
+}
+
+int WaitForExit(pid_t pid, std::chrono::milliseconds limit) {
+    int wstatus = 0;
+    if (!WaitForSign([&] { return ::waitpid(pid, &wstatus, WNOHANG) == pid; }, limit)) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &wstatus, 0);
+        return -2;
+    }
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }

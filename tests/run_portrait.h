@@ -2,6 +2,9 @@
 // exit status.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,3 +25,14 @@ PortraitRun RunPortrait(const std::vector<std::string>& arguments, StandardOutpu
 // A fresh folder for one test's files.
 std::string TestFolder(const std::string& name);
 std::string ReadFile(const std::string& path);
+
+// Signs of a running process's state, read from /proc, each waited for up
+// to `limit`; false if it did not come.
+// - it holds `signal` blocked, as the program does first thing in main: a
+//   signal sent after that is the program's to handle, not a death;
+bool WaitUntilHolding(pid_t pid, int signal, std::chrono::milliseconds limit);
+// - it is stopped (job control), or running again.
+bool WaitUntilStopped(pid_t pid, bool stopped, std::chrono::milliseconds limit);
+// Waits for `pid` to end: its exit status, -1 for a death, or -2 if it had
+// not ended within `limit` (it is then killed).
+int WaitForExit(pid_t pid, std::chrono::milliseconds limit);
