@@ -7,9 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "run_portrait.h"
 
@@ -122,6 +129,56 @@ TEST(HeadlessHost, AStopCarriesOnWhereItWas) {
     ASSERT_TRUE(WaitUntilStopped(run.Pid(), false, std::chrono::seconds(20)));
     EXPECT_EQ(run.Finish("0.5 tap Esc\n"), 0);
     EXPECT_EQ(run.Out(), Banner + "\r\n");
+}
+
+// The first ending counts: a signal that comes after the program's exit,
+// while the last picture is still being recorded, changes nothing. The last
+// picture's file is a FIFO, so its recording waits until the test reads it.
+TEST(HeadlessHost, ASignalAfterTheExitLeavesItsStatus) {
+    const std::string folder = TestFolder("signal-after-exit");
+    const std::string keys = folder + "/keys";
+    std::ofstream(keys) << "0.5 tap Esc\n";
+    const PortraitRun first = RunPortrait({"--headless", "--keys", keys, "--frames", folder + "/first"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::string last;
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "/first")) {
+        last = std::max(last, entry.path().filename().string());
+    }
+    std::filesystem::create_directory(folder + "/frames");
+    const std::string fifo = folder + "/frames/" + last;
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (folder + "/out").c_str(), O_WRONLY | O_CREAT, 0644);
+    std::string arguments[] = {PORTRAIT_BINARY, "--headless", "--keys", keys, "--frames", folder + "/frames"};
+    char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(),
+                    arguments[4].data(), arguments[5].data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, PORTRAIT_BINARY, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ReadFile(folder + "/out").find(Banner) == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_NE(ReadFile(folder + "/out").find(Banner), std::string::npos) << "the program never exited";
+    ::kill(pid, SIGTERM);
+    EXPECT_TRUE(WaitUntilTaken(pid, SIGTERM, std::chrono::seconds(20)));
+    // Read the last picture, which lets the run finish.
+    std::atomic<bool> read{false};
+    std::thread reader([&] {
+        ReadFile(fifo);
+        read.store(true);
+    });
+    EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(30)), 0);
+    // A run that stopped before its last picture never opened the FIFO: a
+    // writer of our own lets the reader end.
+    while (!read.load()) {
+        ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    reader.join();
+    std::filesystem::remove_all(folder);
 }
 
 TEST(HeadlessHost, AClosedStandardOutputNeverTakesTheTraceFile) {

@@ -275,6 +275,11 @@ bool PtyTerminal::TakesNoMore() const {
     return full;
 }
 
+void PtyTerminal::Resize(int columns, int rows) const {
+    const winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
 void PtyTerminal::StopOutput(bool stopped) const {
     const int fd = ::open(slave_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     ::tcflow(fd, stopped ? TCOOFF : TCOON);

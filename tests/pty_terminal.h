@@ -67,6 +67,8 @@ public:
     // Whether a write of the program's would wait now (the terminal's
     // buffer is full, or its output stopped).
     bool TakesNoMore() const;
+    // The terminal's window takes a new size (the program hears SIGWINCH).
+    void Resize(int columns, int rows) const;
     // Flow control, as a terminal's XOFF and XON do: the program's output
     // is stopped, or goes on.
     void StopOutput(bool stopped) const;

@@ -101,13 +101,18 @@ PortraitRun RunHeadless(const std::string& keys, const std::vector<std::string>&
     return run;
 }
 
+// Whether `signal` is in the signal mask of the status line `name`.
+bool InMask(pid_t pid, const std::string& name, int signal) {
+    const std::string mask = StatusField(pid, name);
+    return !mask.empty() && ((std::stoull(mask, nullptr, 16) >> (signal - 1)) & 1) != 0;
+}
+
 bool WaitUntilHolding(pid_t pid, int signal, std::chrono::milliseconds limit) {
-    return WaitForSign(
-        [&] {
-            const std::string blocked = StatusField(pid, "SigBlk");
-            return !blocked.empty() && ((std::stoull(blocked, nullptr, 16) >> (signal - 1)) & 1) != 0;
-        },
-        limit);
+    return WaitForSign([&] { return InMask(pid, "SigBlk", signal); }, limit);
+}
+
+bool WaitUntilTaken(pid_t pid, int signal, std::chrono::milliseconds limit) {
+    return WaitForSign([&] { return !InMask(pid, "ShdPnd", signal); }, limit);
 }
 
 bool WaitUntilStopped(pid_t pid, bool stopped, std::chrono::milliseconds limit) {

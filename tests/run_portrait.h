@@ -31,6 +31,8 @@ std::string ReadFile(const std::string& path);
 // - it holds `signal` blocked, as the program does first thing in main: a
 //   signal sent after that is the program's to handle, not a death;
 bool WaitUntilHolding(pid_t pid, int signal, std::chrono::milliseconds limit);
+// - `signal`, sent to it, is no longer pending: the program has taken it;
+bool WaitUntilTaken(pid_t pid, int signal, std::chrono::milliseconds limit);
 // - it is stopped (job control), or running again.
 bool WaitUntilStopped(pid_t pid, bool stopped, std::chrono::milliseconds limit);
 // Waits for `pid` to end: its exit status, -1 for a death, or -2 if it had

@@ -458,11 +458,15 @@ TEST_P(StalledTerminal, StillHearsItsSignals) {
     } else {
         terminal.StopReading();
     }
+    // Each new size is the whole picture drawn again: more than the
+    // terminal's buffer holds, however slowly the animation draws.
     const auto giveUp = std::chrono::steady_clock::now() + 60s;
-    while (!terminal.TakesNoMore() && std::chrono::steady_clock::now() < giveUp) {
-        terminal.Idle(1ms);
+    for (int i = 0; !terminal.TakesNoMore() && std::chrono::steady_clock::now() < giveUp; ++i) {
+        terminal.Resize(Size.columns - i % 2, Size.rows);
+        terminal.Idle(20ms);
     }
-    ASSERT_TRUE(terminal.TakesNoMore()) << "the terminal never filled up";
+    ASSERT_TRUE(terminal.TakesNoMore()) << "the terminal never filled up; " << terminal.Output().size()
+                                        << " bytes read, then " << terminal.NextChange(0ms);
     ASSERT_EQ(::kill(terminal.Pid(), c.signal), 0);
     const ProcessChange end = terminal.NextChange(20s);
     terminal.StopOutput(false);

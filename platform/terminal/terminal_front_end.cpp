@@ -158,6 +158,9 @@ public:
             Remeasure();
         }
         Expire();
+        if (drawOwed_) {
+            Draw();
+        }
     }
 
     bool MayPresent() override { return !tty_->Pending(); }
@@ -211,8 +214,12 @@ private:
             keys_.Release(*key);
         }
         if (settleDeadline_ && now >= *settleDeadline_) {
-            settleDeadline_.reset();
-            tty_->Write(symbols_.Settle());
+            if (tty_->Pending()) {
+                settleDeadline_ = now + SettleWait;  // once the terminal has taken the drawing
+            } else {
+                settleDeadline_.reset();
+                tty_->Write(symbols_.Settle());
+            }
         }
     }
 
@@ -263,6 +270,13 @@ private:
     }
 
     void Draw() {
+        // A terminal still taking the last drawing gets the next once it has
+        // taken it, so what waits for it is one drawing at most.
+        if (tty_->Pending()) {
+            drawOwed_ = true;
+            return;
+        }
+        drawOwed_ = false;
         // The graphics modes need the cell's size in pixels and room for the
         // picture at scale 1; without them, character cells.
         const PixelLayout pixels =
@@ -373,6 +387,7 @@ private:
     std::atomic<bool> resume_{false};
     std::atomic<bool> resize_{false};
     bool hungUp_ = false;
+    bool drawOwed_ = false;
     HeldKeys keys_;
     PixelMode mode_;
     SymbolScreen symbols_;
