@@ -8,8 +8,6 @@
 #include "platform/kit/exit_status.h"
 #include "platform/kit/program_runner.h"
 
-void SessionHost::Suspend() { StopProcess(); }
-
 Session::Session(ClockKind clock, FramePolicy policy, std::string traceFile)
     : clock_(clock), traceFile_(std::move(traceFile)),
       sink_(clock == ClockKind::Virtual
