@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "platform/kit/exit_status.h"
-#include "platform/kit/program_runner.h"
 
 Session::Session(ClockKind clock, FramePolicy policy, std::string traceFile)
     : clock_(clock), traceFile_(std::move(traceFile)),
@@ -116,42 +115,55 @@ void Session::PresentWaiting(SessionHost& host) {
     }
 }
 
+void Session::Start(void (*entry)()) {
+    if (Ended() || program_) {
+        return;
+    }
+    trace_.emplace(traceFile_);
+    if (!trace_->Error().empty()) {
+        Settle({Ending::Kind::Failure, PlatformErrorStatus, trace_->Error()});
+        return;
+    }
+    started_.store(true);
+    program_.emplace(machine_, entry, [this] {
+        // The time limit; after an exit or a stop, settled already.
+        Settle({Ending::Kind::Program, 0, {}});
+        WakeHost();
+    });
+}
+
 int Session::Run(SessionHost& host, void (*entry)()) {
-    if (!Ended()) {
-        trace_.emplace(traceFile_);
-        if (!trace_->Error().empty()) {
-            Settle({Ending::Kind::Failure, PlatformErrorStatus, trace_->Error()});
-        }
-    }
-    if (!Ended()) {
-        Attach(&host);
-        started_.store(true);
-        {
-            ProgramRunner program(machine_, entry, [this] {
-                // The time limit; after an exit or a stop, settled already.
-                Settle({Ending::Kind::Program, 0, {}});
-                WakeHost();
-            });
-            // Until the program's thread has ended: after its exit it still
-            // shows the screen it left, and every other ending stops it.
-            while (!program.Ended()) {
-                if (stopWanted_.load()) {
-                    machine_.Stop();
-                }
-                PresentWaiting(host);
-                if (!program.Ended()) {
-                    host.ReadInput(!sink_.Frames().Empty());
-                }
+    // Attached first: on the virtual clock the first picture goes to it.
+    Attach(&host);
+    Start(entry);
+    if (program_) {
+        // Until the program's thread has ended: after its exit it still
+        // shows the screen it left, and every other ending stops it.
+        while (!program_->Ended()) {
+            if (stopWanted_.load()) {
+                machine_.Stop();
             }
-            outcome_ = program.Wait();
+            PresentWaiting(host);
+            if (!program_->Ended()) {
+                host.ReadInput(!sink_.Frames().Empty());
+            }
         }
-        Attach(nullptr);
+        outcome_ = program_->Wait();
     }
+    Attach(nullptr);
     host.GiveBack();
     return Finish();
 }
 
 int Session::Finish() {
+    if (program_) {
+        // A start-up that failed after Start: the program is stopped.
+        if (!program_->Ended()) {
+            machine_.Stop();
+        }
+        outcome_ = program_->Wait();
+        program_.reset();
+    }
     const std::string traceError = trace_ ? trace_->Finish() : std::string();
     const std::uint64_t dropped = sink_.Frames().Dropped();
     if (dropped > 0) {

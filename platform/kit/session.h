@@ -4,6 +4,7 @@
 // host, hands it to Run and returns what Run returns.
 //
 //   Session session(ClockKind::Real, FramePolicy::EveryPicture, options.traceFile);
+//   session.Start(PortraitMain);  // optional: the model starts beside the host's set-up
 //   ... the host's own start-up; on a failure: return session.FailToStart(1, why);
 //   MyHost host(session.Pc());
 //   return session.Run(host, PortraitMain);
@@ -26,6 +27,7 @@
 #include <string>
 
 #include "platform/kit/frame_sink.h"
+#include "platform/kit/program_runner.h"
 #include "platform/kit/session_host.h"
 #include "platform/kit/signal_watch.h"
 #include "platform/kit/trace.h"
@@ -62,9 +64,15 @@ public:
     // Readable from the first ending on.
     int EndedFd() const { return endedPipe_.ReadFd(); }
 
-    // Runs `entry` with `host` until the program's thread has ended, gives
-    // the host back and finishes: the trace written out, the last messages,
-    // the exit status. A session that has ended already starts nothing.
+    // Starts `entry` before the host is set up, so that a slow set-up (a
+    // window's) goes on beside the model's own start; the pictures wait in
+    // the queue for Run. The real clock only: on the virtual clock each
+    // picture goes to the host at once, so there must be one.
+    void Start(void (*entry)());
+    // Runs `entry` (unless Start did) with `host` until the program's thread
+    // has ended, gives the host back and finishes: the trace written out,
+    // the last messages, the exit status. A session that has ended already
+    // starts nothing.
     int Run(SessionHost& host, void (*entry)());
 
 private:
@@ -104,6 +112,9 @@ private:
 
     std::mutex hostMutex_;
     SessionHost* host_ = nullptr;  // guarded by hostMutex_
+
+    // After all it ends, stopped and joined before any of it goes.
+    std::optional<ProgramRunner> program_;
 
     // Last: it calls into everything above, from its construction on.
     SignalWatch signals_;

@@ -51,6 +51,9 @@ bool OpenWindowDisplay(std::string& whyNot) {
 
 int RunWindow(const CommandLine& options) {
     Session session(ClockKind::Real, FramePolicy::EveryPicture, options.traceFile);
+    // The model's start (the mode set, the palette loaded in mid-refresh,
+    // two refreshes) goes on while SDL connects and the window is made.
+    session.Start(PortraitMain);
     std::string error;
     if (!OpenWindowDisplay(error)) {
         return session.FailToStart(PlatformErrorStatus, "cannot open a window: " + error +
