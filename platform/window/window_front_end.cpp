@@ -34,6 +34,14 @@ std::string OnScreenVideoDrivers() {
 }  // namespace
 
 bool OpenWindowDisplay(std::string& whyNot) {
+    // With no session bus named, D-Bus would fork dbus-launch to start one
+    // for SDL (a process at every start, and a bus daemon left running);
+    // SDL does without a bus, as it does when that fails. Nothing else in
+    // the process reads the environment meanwhile.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (bus == nullptr || *bus == '\0') {
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    }
     // SIGINT and SIGTERM are ours (the signal watch), not SDL's quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // SDL_VIDEODRIVER, when set, still wins over this.
