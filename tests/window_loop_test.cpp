@@ -228,9 +228,10 @@ TEST_F(WindowLoopOnDummyVideo, EndsEvenWhenTheQueueWasTooFullForTheWake) {
         while (loop.Presented() == 0) {
             std::this_thread::yield();
         }
+        // As many as SDL's queue holds, unless the loop takes them as fast.
         SDL_Event filler{};
         filler.type = frameEvent_;
-        while (SDL_PushEvent(&filler) > 0) {
+        for (int i = 0; i < 65536 && SDL_PushEvent(&filler) > 0; ++i) {
         }
         session.Pc().PressKeyNow(PcKey::Esc);
     });
