@@ -482,6 +482,22 @@ INSTANTIATE_TEST_SUITE_P(TerminalOnPty, StalledTerminal,
                                            StallCase{"XoffSigquit", true, SIGQUIT}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A stop as soon as the terminal is taken, while the program still asks
+// what it can show: the shell still gets the terminal back before the stop.
+TEST_F(TerminalOnPty, AStopDuringTheStartUpGivesTheTerminalBackFirst) {
+    ASSERT_TRUE(terminal.ReadUntil([](const std::string& out) { return !out.empty(); }, 20s));
+    ASSERT_EQ(::kill(terminal.Pid(), SIGTSTP), 0);
+    const ProcessChange stop = terminal.NextChange(20s);
+    ASSERT_EQ(stop.kind, ProcessChange::Kind::Stopped) << stop;
+    terminal.Idle(50ms);  // what it wrote before it stopped
+    EXPECT_EQ(StateOf(terminal), GivenBack(terminal)) << "while stopped";
+    ASSERT_EQ(::kill(terminal.Pid(), SIGCONT), 0);
+    EXPECT_EQ(terminal.NextChange(20s), (ProcessChange{ProcessChange::Kind::Continued, SIGCONT}));
+    ASSERT_EQ(::kill(terminal.Pid(), SIGTERM), 0);
+    EXPECT_EQ(terminal.NextChange(20s), Exit(128 + SIGTERM));
+    EXPECT_EQ(StateOf(terminal), GivenBack(terminal));
+}
+
 // With no display and no controlling terminal, the automatic choice has
 // nowhere to draw: one line says so.
 TEST(TerminalFrontEnd, IsNotChosenWithoutATerminal) {

@@ -29,8 +29,19 @@ Session::Session(ClockKind clock, FramePolicy policy, std::string traceFile)
                         }
                     },
                 .end = [this](int signal) { EndAs(signal); },
-                .suspend = [this] { WithHost([](SessionHost& attached) { attached.Suspend(); }, StopProcess); },
-                .resume = [this] { WithHost([](SessionHost& attached) { attached.Resume(); }, [] {}); },
+                .suspend =
+                    [this] {
+                        WithHost([](SessionHost& attached) { attached.Suspend(); },
+                                 [this] {
+                                     if (deferStops_) {
+                                         stopOwed_ = true;
+                                     } else {
+                                         StopProcess();
+                                     }
+                                 });
+                    },
+                // A stop still owed is one a continue has made up for.
+                .resume = [this] { WithHost([](SessionHost& attached) { attached.Resume(); }, [this] { stopOwed_ = false; }); },
                 .resize = [this] { WithHost([](SessionHost& attached) { attached.Resized(); }, [] {}); }}) {
     if (!endedPipe_.Ok()) {
         Fail(PlatformErrorStatus, std::string("cannot create a pipe: ") + std::strerror(errno));
@@ -86,9 +97,18 @@ void Session::WakeHost() {
     WithHost([](SessionHost& attached) { attached.Wake(); }, [] {});
 }
 
+void Session::DeferStopsUntilRun() {
+    const std::lock_guard<std::mutex> guard(hostMutex_);
+    deferStops_ = true;
+}
+
 void Session::Attach(SessionHost* host) {
     const std::lock_guard<std::mutex> guard(hostMutex_);
     host_ = host;
+    if (host_ != nullptr && stopOwed_) {
+        stopOwed_ = false;
+        host_->Suspend();
+    }
 }
 
 void Session::TraceKey(const KeyEventRecord& record) {

@@ -49,6 +49,11 @@ public:
     Machine& Pc() { return machine_; }
     // The virtual clock's --until: the run stops there, with status 3.
     void LimitTime(double seconds);
+    // A stop (SIGTSTP) before Run stops the process as it is, unless the
+    // start-up has taken something that a stopped process must give back
+    // first (a terminal's modes): then it waits until Run hands it to the
+    // host. Call before taking it.
+    void DeferStopsUntilRun();
 
     // Ends the run as `signal` would: 128 + signal, no message (a terminal
     // that hung up ends it as SIGHUP).
@@ -112,6 +117,8 @@ private:
 
     std::mutex hostMutex_;
     SessionHost* host_ = nullptr;  // guarded by hostMutex_
+    bool deferStops_ = false;      // guarded by hostMutex_
+    bool stopOwed_ = false;        // guarded by hostMutex_
 
     // After all it ends, stopped and joined before any of it goes.
     std::optional<ProgramRunner> program_;

@@ -428,6 +428,9 @@ int RunTerminal(const CommandLine& options) {
     if (!output.Ok()) {
         return session.FailToStart(PlatformErrorStatus, std::string("cannot create a pipe: ") + std::strerror(errno));
     }
+    // A stop while the terminal is taken but the loop not yet running waits
+    // for the loop, which gives the terminal back before it stops.
+    session.DeferStopsUntilRun();
     std::string error;
     std::unique_ptr<TtySession> tty = TtySession::Open(error);
     if (!tty) {
