@@ -1,5 +1,6 @@
 // The window front end measured from outside, as a user meets it: start to
-// the opening picture, Space to frame 1 on the screen, CPU and memory while
+// the opening picture (from the trace, and on the screen itself), Space to
+// frame 1 on the screen, CPU and memory while
 // nothing happens. Needs an X display (tools/with_xvfb.sh gives one) and
 // artwork whose frames differ from the scene for the latency. For
 // comparison, the program's poll loop on our machine, sleeping as the
@@ -7,15 +8,18 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "bench/child_process.h"
+#include "bench/screen_poll.h"
 #include "bench/temporary_folder.h"
 #include "bench/trace_reader.h"
 #include "platform/pc/machine.h"
@@ -128,6 +132,57 @@ void BM_StartToOpeningPicture(benchmark::State& state) {
     }
 }
 
+// From the start of the process to the first correct picture on the screen,
+// read off the X server as fast as it answers: the window's pixels are read
+// until they have stayed the same for a second, and the first read equal
+// to that settled picture (the opening picture) is the time. Beside it,
+// from the trace, when the model completed that picture on its own clock,
+// which starts with the machine.
+void BM_StartToOpeningOnScreen(benchmark::State& state) {
+    if (!NeedsDisplay(state)) {
+        return;
+    }
+    HeadlessStoryboard();
+    for (auto _ : state) {
+        // Its own connection each time, which knows no window of a run before.
+        ScreenPoll screen;
+        if (!screen.Ok()) {
+            state.SkipWithError("cannot connect to the X display");
+            return;
+        }
+        const auto start = Clock::now();
+        WindowRun run;
+        struct Seen {
+            Clock::time_point at;
+            std::uint64_t pixels;
+        };
+        std::vector<Seen> seen;
+        while (Clock::now() - start < std::chrono::seconds(10) &&
+               (seen.empty() || Clock::now() - seen.back().at < std::chrono::seconds(1))) {
+            const std::optional<std::uint64_t> pixels = screen.WindowPixels();
+            if (pixels && (seen.empty() || seen.back().pixels != *pixels)) {
+                seen.push_back({Clock::now(), *pixels});
+            }
+        }
+        if (seen.empty() || !run.ShowsOpening()) {
+            state.SkipWithError("the window never showed the opening picture");
+            return;
+        }
+        // The first read of what the window settled on.
+        const auto first = std::find_if(seen.begin(), seen.end(),
+                                         [&](const Seen& s) { return s.pixels == seen.back().pixels; });
+        state.SetIterationTime(std::chrono::duration<double>(first->at - start).count());
+        for (const TraceLine& line : ReadTrace(run.trace)) {
+            if (line.frame && line.hash == HeadlessStoryboard().opening) {
+                state.counters["model_opening_ms"] =
+                    static_cast<double>(LineStart(line.number, DisplayEndLine)) / 1e6;
+                break;
+            }
+        }
+        state.counters["screen_changes"] = static_cast<double>(seen.size());
+    }
+}
+
 void BM_SpaceToFrame1OnScreen(benchmark::State& state) {
     if (!NeedsDisplay(state)) {
         return;
@@ -229,9 +284,9 @@ std::uint64_t reads = 0;
 // Both loops run in mode 13h, as the program's does: at power-on the machine
 // is in text mode, whose blinking cursor has the beam compose the screen.
 [[noreturn]] void PollScanByte() {
-    Machine::Current()->SetVideoMode(0x13);
+    Machine::Bound().SetVideoMode(0x13);
     for (;;) {
-        Machine::Current()->ReadScanByte();
+        Machine::Bound().ReadScanByte();
         ++reads;
     }
 }
@@ -239,9 +294,9 @@ std::uint64_t reads = 0;
 // The same loop on a port that never lets the program wait: what a model
 // without the machine's sleep would cost.
 [[noreturn]] void SpinOnPort60() {
-    Machine::Current()->SetVideoMode(0x13);
+    Machine::Bound().SetVideoMode(0x13);
     for (;;) {
-        Machine::Current()->ReadPort8(0x60);
+        Machine::Bound().ReadPort8(0x60);
         ++reads;
     }
 }
@@ -273,6 +328,7 @@ void BM_PollLoopNaiveSpin(benchmark::State& state) { PollForASecond(state, SpinO
 }  // namespace
 
 BENCHMARK(BM_StartToOpeningPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(20);
+BENCHMARK(BM_StartToOpeningOnScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(20);
 BENCHMARK(BM_SpaceToFrame1OnScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(30);
 BENCHMARK(BM_IdleCpuAndMemory)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_PollLoopSleepingMachine)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);

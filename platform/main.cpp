@@ -1,6 +1,5 @@
 // portrait: the program on our model of the PC, in a window, a terminal or
 // headless.
-#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -11,12 +10,11 @@
 #include "platform/kit/standard_descriptors.h"
 
 int main(int argc, char** argv) {
-    // Before anything opens a file or starts a thread.
+    // Before anything opens a file or starts a thread. SIGPIPE is among the
+    // held signals: a write to a closed standard output then fails quietly,
+    // and a SIGPIPE sent from outside ends the run as the others do.
     OpenMissingStandardDescriptors();
     HoldWatchedSignals();
-    // A closed standard output must make the banner write fail quietly, not
-    // kill the process.
-    std::signal(SIGPIPE, SIG_IGN);
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     if (!parsed.options) {
         std::fprintf(stderr, "portrait: %s\n", parsed.error.c_str());

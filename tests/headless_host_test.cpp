@@ -7,9 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -39,30 +44,48 @@ public:
         script_ = ends[1];
     }
 
+    pid_t Pid() const { return pid_; }
+    // Once the program holds the signals it watches: sent earlier, one
+    // would find the process before main and be a death.
     void Signal(int signal) const {
-        EXPECT_TRUE(WaitUntilItHandles(pid_, signal)) << "the program never took charge of signal " << signal;
+        ASSERT_TRUE(WaitUntilHolding(pid_, SIGTERM, std::chrono::seconds(20))) << "the program never started";
         ::kill(pid_, signal);
-    }
-    void Continue() const {
-        EXPECT_TRUE(WaitUntilStopped(pid_)) << "the program never stopped";
-        ::kill(pid_, SIGCONT);
     }
 
     // Sends the rest of the script; the exit status, or -1 for a death.
     int Finish(const std::string& keys) {
         EXPECT_EQ(::write(script_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-        ::close(script_);
-        int wstatus = 0;
-        ::waitpid(pid_, &wstatus, 0);
-        return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+        CloseScript();
+        return Reap(std::chrono::seconds(60));
+    }
+    // Waits for the end with the script still open: -2 if it did not come.
+    int End() { return Reap(std::chrono::seconds(20)); }
+
+    ~WaitingForItsScript() {
+        CloseScript();
+        if (!reaped_ && Reap(std::chrono::seconds(20)) == -2) {
+            ADD_FAILURE() << "the program did not end when its script did";
+        }
     }
 
     std::string Out() const { return ReadFile(folder_ + "/out"); }
 
 private:
+    int Reap(std::chrono::milliseconds limit) {
+        reaped_ = true;
+        return WaitForExit(pid_, limit);
+    }
+    void CloseScript() {
+        if (script_ >= 0) {
+            ::close(script_);
+            script_ = -1;
+        }
+    }
+
     std::string folder_;
     pid_t pid_ = 0;
     int script_ = -1;
+    bool reaped_ = false;
 };
 
 struct SignalCase {
@@ -73,26 +96,37 @@ struct SignalCase {
 
 void PrintTo(const SignalCase& signal, std::ostream* out) { *out << signal.name; }
 
-class HeadlessSignals : public ::testing::TestWithParam<SignalCase> {};
+// Every signal whose default would end the process ends the run at once, as
+// SIGTERM does, though the script being read has not ended: before the
+// program runs there is nothing to break, so SIGINT ends it too.
+class SignalsAtStartUp : public ::testing::TestWithParam<SignalCase> {};
 
-TEST_P(HeadlessSignals, EndTheRunAsEveryFrontEndDoes) {
+TEST_P(SignalsAtStartUp, EndTheRunAtOnce) {
     WaitingForItsScript run;
     run.Signal(GetParam().signal);
-    EXPECT_EQ(run.Finish("0.5 down Space\n1.5 up Space\n2 tap Esc\n"), GetParam().status);
+    EXPECT_EQ(run.End(), GetParam().status) << "-2: still waiting for its script";
     EXPECT_EQ(run.Out(), "") << "no banner";
 }
 
-INSTANTIATE_TEST_SUITE_P(Headless, HeadlessSignals,
-                         ::testing::Values(
-                             // Ctrl+Break: DOS reports the break at the banner's write.
-                             SignalCase{"Sigint", SIGINT, 255}, SignalCase{"Sigterm", SIGTERM, 128 + SIGTERM},
-                             SignalCase{"Sighup", SIGHUP, 128 + SIGHUP}, SignalCase{"Sigquit", SIGQUIT, 128 + SIGQUIT}),
+INSTANTIATE_TEST_SUITE_P(Headless, SignalsAtStartUp,
+                         ::testing::Values(SignalCase{"Sigint", SIGINT, 128 + SIGINT},
+                                           SignalCase{"Sigterm", SIGTERM, 128 + SIGTERM},
+                                           SignalCase{"Sighup", SIGHUP, 128 + SIGHUP},
+                                           SignalCase{"Sigquit", SIGQUIT, 128 + SIGQUIT},
+                                           SignalCase{"Sigusr1", SIGUSR1, 128 + SIGUSR1},
+                                           SignalCase{"Sigusr2", SIGUSR2, 128 + SIGUSR2},
+                                           SignalCase{"Sigalrm", SIGALRM, 128 + SIGALRM},
+                                           SignalCase{"Sigpipe", SIGPIPE, 128 + SIGPIPE},
+                                           SignalCase{"Sigxcpu", SIGXCPU, 128 + SIGXCPU},
+                                           SignalCase{"Sigrtmin", SIGRTMIN, 128 + SIGRTMIN}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(HeadlessHost, AStopCarriesOnWhereItWas) {
     WaitingForItsScript run;
     run.Signal(SIGTSTP);
-    run.Continue();
+    ASSERT_TRUE(WaitUntilStopped(run.Pid(), true, std::chrono::seconds(20)));
+    ::kill(run.Pid(), SIGCONT);
+    ASSERT_TRUE(WaitUntilStopped(run.Pid(), false, std::chrono::seconds(20)));
     EXPECT_EQ(run.Finish("0.5 tap Esc\n"), 0);
     EXPECT_EQ(run.Out(), Banner + "\r\n");
 }
@@ -118,6 +152,56 @@ TEST(HeadlessHost, SigtermEndsARunWaitingForAFarLimit) {
     const std::optional<int> wstatus = WaitWithin(pid, std::chrono::seconds(60));
     ASSERT_TRUE(wstatus) << "still running 60 s after SIGTERM";
     EXPECT_TRUE(WIFEXITED(*wstatus) && WEXITSTATUS(*wstatus) == 128 + SIGTERM) << *wstatus;
+    std::filesystem::remove_all(folder);
+}
+
+// The first ending counts: a signal that comes after the program's exit,
+// while the last picture is still being recorded, changes nothing. The last
+// picture's file is a FIFO, so its recording waits until the test reads it.
+TEST(HeadlessHost, ASignalAfterTheExitLeavesItsStatus) {
+    const std::string folder = TestFolder("signal-after-exit");
+    const std::string keys = folder + "/keys";
+    std::ofstream(keys) << "0.5 tap Esc\n";
+    const PortraitRun first = RunPortrait({"--headless", "--keys", keys, "--frames", folder + "/first"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::string last;
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "/first")) {
+        last = std::max(last, entry.path().filename().string());
+    }
+    std::filesystem::create_directory(folder + "/frames");
+    const std::string fifo = folder + "/frames/" + last;
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (folder + "/out").c_str(), O_WRONLY | O_CREAT, 0644);
+    std::string arguments[] = {PORTRAIT_BINARY, "--headless", "--keys", keys, "--frames", folder + "/frames"};
+    char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(),
+                    arguments[4].data(), arguments[5].data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, PORTRAIT_BINARY, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ReadFile(folder + "/out").find(Banner) == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_NE(ReadFile(folder + "/out").find(Banner), std::string::npos) << "the program never exited";
+    ::kill(pid, SIGTERM);
+    EXPECT_TRUE(WaitUntilTaken(pid, SIGTERM, std::chrono::seconds(20)));
+    // Read the last picture, which lets the run finish.
+    std::atomic<bool> read{false};
+    std::thread reader([&] {
+        ReadFile(fifo);
+        read.store(true);
+    });
+    EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(30)), 0);
+    // A run that stopped before its last picture never opened the FIFO: a
+    // writer of our own lets the reader end.
+    while (!read.load()) {
+        ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    reader.join();
     std::filesystem::remove_all(folder);
 }
 

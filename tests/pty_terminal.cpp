@@ -137,6 +137,7 @@ PtyTerminal::PtyTerminal(const std::vector<std::string>& arguments, const std::v
         return;
     }
     const std::string slave = ::ptsname(master_);
+    slave_ = slave;
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
@@ -191,7 +192,7 @@ PtyTerminal::~PtyTerminal() {
 
 void PtyTerminal::Pump(std::chrono::milliseconds timeout) {
     // A negative descriptor is one poll() passes over.
-    pollfd watched[2] = {{hungUp_ ? -1 : master_, POLLIN, 0}, {reports_, POLLIN, 0}};
+    pollfd watched[2] = {{hungUp_ || !reading_ ? -1 : master_, POLLIN, 0}, {reports_, POLLIN, 0}};
     if (::poll(watched, 2, static_cast<int>(timeout.count())) <= 0) {
         return;
     }
@@ -265,6 +266,26 @@ void PtyTerminal::Idle(std::chrono::milliseconds time) {
     }
 }
 
+bool PtyTerminal::TakesNoMore() const {
+    // The program's side, opened anew: holding it open would hide the hang-up.
+    const int fd = ::open(slave_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    pollfd room{fd, POLLOUT, 0};
+    const bool full = fd >= 0 && ::poll(&room, 1, 0) == 0;
+    ::close(fd);
+    return full;
+}
+
+void PtyTerminal::Resize(int columns, int rows) const {
+    const winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtyTerminal::StopOutput(bool stopped) const {
+    const int fd = ::open(slave_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ::tcflow(fd, stopped ? TCOOFF : TCOON);
+    ::close(fd);
+}
+
 termios PtyTerminal::Settings() const {
     termios settings{};
     ::tcgetattr(master_, &settings);
@@ -286,6 +307,7 @@ ProcessChange PtyTerminal::NextChange(std::chrono::milliseconds limit) {
     changes_.pop_front();
     if (change.Ended()) {
         ended_ = true;
+        reading_ = true;
         // What it wrote before it ended is still to be read.
         ReadUntil([this](const std::string&) { return hungUp_; }, std::chrono::seconds(5));
     }

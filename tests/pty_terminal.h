@@ -60,6 +60,18 @@ public:
     // Lets time pass, still reading: a terminal that stops reading stalls
     // the program's writes.
     void Idle(std::chrono::milliseconds time);
+    // A terminal that stops reading (a stalled connection): nothing the
+    // program writes is read until ResumeReading, or until it has ended.
+    void StopReading() { reading_ = false; }
+    void ResumeReading() { reading_ = true; }
+    // Whether a write of the program's would wait now (the terminal's
+    // buffer is full, or its output stopped).
+    bool TakesNoMore() const;
+    // The terminal's window takes a new size (the program hears SIGWINCH).
+    void Resize(int columns, int rows) const;
+    // Flow control, as a terminal's XOFF and XON do: the program's output
+    // is stopped, or goes on.
+    void StopOutput(bool stopped) const;
     const std::string& Output() const { return output_; }
     // The terminal's settings now, and as they were before the program ran.
     termios Settings() const;
@@ -80,6 +92,8 @@ private:
     pid_t pid_ = -1;
     bool ended_ = false;
     bool hungUp_ = false;  // the program's side is closed: all its output is read
+    bool reading_ = true;
+    std::string slave_;
     termios before_{};
     std::string output_;
     std::string reportBytes_;

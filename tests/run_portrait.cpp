@@ -1,17 +1,45 @@
 #include "run_portrait.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <thread>
+
+namespace {
+
+// Asks `sign` every millisecond until it holds or `limit` has passed.
+bool WaitForSign(const std::function<bool()>& sign, std::chrono::milliseconds limit) {
+    const auto giveUp = std::chrono::steady_clock::now() + limit;
+    while (!sign()) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The value of a line "Name:\tvalue" of /proc/PID/status, or empty.
+std::string StatusField(pid_t pid, const std::string& name) {
+    std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(name + ":", 0) == 0) {
+            return line.substr(line.find_first_not_of(" \t", name.size() + 1));
+        }
+    }
+    return {};
+}
+
+}  // namespace
 
 std::string TestFolder(const std::string& name) {
     const auto folder = std::filesystem::temp_directory_path() /
@@ -94,37 +122,30 @@ PortraitRun RunHeadless(const std::string& keys, const std::vector<std::string>&
     return run;
 }
 
-namespace {
-
-// A hexadecimal signal mask line of /proc/PID/status ("SigBlk:\t...").
-std::uint64_t SignalMask(const std::string& status, const std::string& field) {
-    const auto at = status.find("\n" + field + ":");
-    return at == std::string::npos ? 0 : std::stoull(status.substr(at + field.size() + 2), nullptr, 16);
+// Whether `signal` is in the signal mask of the status line `name`.
+bool InMask(pid_t pid, const std::string& name, int signal) {
+    const std::string mask = StatusField(pid, name);
+    return !mask.empty() && ((std::stoull(mask, nullptr, 16) >> (signal - 1)) & 1) != 0;
 }
 
-// Polls the process's /proc/PID/status until `ready` holds of it.
-template <typename Ready>
-bool WaitForStatus(pid_t pid, std::chrono::milliseconds limit, Ready ready) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    do {
-        if (ready(ReadFile("/proc/" + std::to_string(pid) + "/status"))) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
+bool WaitUntilHolding(pid_t pid, int signal, std::chrono::milliseconds limit) {
+    return WaitForSign([&] { return InMask(pid, "SigBlk", signal); }, limit);
 }
 
-}  // namespace
-
-bool WaitUntilItHandles(pid_t pid, int signal, std::chrono::milliseconds limit) {
-    const std::uint64_t bit = std::uint64_t{1} << (signal - 1);
-    return WaitForStatus(pid, limit, [&](const std::string& status) {
-        return ((SignalMask(status, "SigBlk") | SignalMask(status, "SigCgt")) & bit) != 0;
-    });
+bool WaitUntilTaken(pid_t pid, int signal, std::chrono::milliseconds limit) {
+    return WaitForSign([&] { return !InMask(pid, "ShdPnd", signal); }, limit);
 }
 
-bool WaitUntilStopped(pid_t pid, std::chrono::milliseconds limit) {
-    return WaitForStatus(pid, limit,
-                         [](const std::string& status) { return status.find("\nState:\tT") != std::string::npos; });
+bool WaitUntilStopped(pid_t pid, bool stopped, std::chrono::milliseconds limit) {
+    return WaitForSign([&] { return (StatusField(pid, "State").rfind('T', 0) == 0) == stopped; }, limit);
+}
+
+int WaitForExit(pid_t pid, std::chrono::milliseconds limit) {
+    int wstatus = 0;
+    if (!WaitForSign([&] { return ::waitpid(pid, &wstatus, WNOHANG) == pid; }, limit)) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &wstatus, 0);
+        return -2;
+    }
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }

@@ -38,8 +38,15 @@ std::optional<int> WaitWithin(pid_t pid, std::chrono::seconds limit);
 std::string TestFolder(const std::string& name);
 std::string ReadFile(const std::string& path);
 
-// The sign that a process is ready for `signal`: it blocks or catches it, as
-// /proc shows. False if that is not so within `limit`.
-bool WaitUntilItHandles(pid_t pid, int signal, std::chrono::milliseconds limit = std::chrono::seconds(20));
-// The sign that a process has stopped (state T in /proc).
-bool WaitUntilStopped(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(20));
+// Signs of a running process's state, read from /proc, each waited for up
+// to `limit`; false if it did not come.
+// - it holds `signal` blocked, as the program does first thing in main: a
+//   signal sent after that is the program's to handle, not a death;
+bool WaitUntilHolding(pid_t pid, int signal, std::chrono::milliseconds limit);
+// - `signal`, sent to it, is no longer pending: the program has taken it;
+bool WaitUntilTaken(pid_t pid, int signal, std::chrono::milliseconds limit);
+// - it is stopped (job control), or running again.
+bool WaitUntilStopped(pid_t pid, bool stopped, std::chrono::milliseconds limit);
+// Waits for `pid` to end: its exit status, -1 for a death, or -2 if it had
+// not ended within `limit` (it is then killed).
+int WaitForExit(pid_t pid, std::chrono::milliseconds limit);

@@ -408,6 +408,21 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{"Sigterm", When::Running, SIGTERM, 0, Exit(128 + SIGTERM), false},
                       EndingCase{"Sighup", When::Running, SIGHUP, 0, Exit(128 + SIGHUP), false},
                       EndingCase{"Sigquit", When::Running, SIGQUIT, 0, Exit(128 + SIGQUIT), false},
+                      // Every other signal whose default ends the process, as SIGTERM; SIGUSR1
+                      // once switched the watch off instead.
+                      EndingCase{"Sigusr1", When::Running, SIGUSR1, 0, Exit(128 + SIGUSR1), false},
+                      EndingCase{"Sigusr1ThenSigterm", When::Running, SIGUSR1, SIGTERM, Exit(128 + SIGUSR1), false},
+                      EndingCase{"Sigusr2", When::Running, SIGUSR2, 0, Exit(128 + SIGUSR2), false},
+                      EndingCase{"Sigalrm", When::Running, SIGALRM, 0, Exit(128 + SIGALRM), false},
+                      EndingCase{"Sigvtalrm", When::Running, SIGVTALRM, 0, Exit(128 + SIGVTALRM), false},
+                      EndingCase{"Sigprof", When::Running, SIGPROF, 0, Exit(128 + SIGPROF), false},
+                      EndingCase{"Sigpwr", When::Running, SIGPWR, 0, Exit(128 + SIGPWR), false},
+                      EndingCase{"Sigxcpu", When::Running, SIGXCPU, 0, Exit(128 + SIGXCPU), false},
+                      EndingCase{"Sigxfsz", When::Running, SIGXFSZ, 0, Exit(128 + SIGXFSZ), false},
+                      EndingCase{"Sigsys", When::Running, SIGSYS, 0, Exit(128 + SIGSYS), false},
+                      EndingCase{"Sigtrap", When::Running, SIGTRAP, 0, Exit(128 + SIGTRAP), false},
+                      EndingCase{"Sigpipe", When::Running, SIGPIPE, 0, Exit(128 + SIGPIPE), false},
+                      EndingCase{"Sigrtmin", When::Running, SIGRTMIN, 0, Exit(128 + SIGRTMIN), false},
                       EndingCase{"SigtermThenSighup", When::Running, SIGTERM, SIGHUP, Exit(128 + SIGTERM), false},
                       EndingCase{"SighupThenSigint", When::Running, SIGHUP, SIGINT, Exit(128 + SIGHUP), false},
                       EndingCase{"SigtermAsRawModeIsTaken", When::RawModeTaken, SIGTERM, 0, Exit(128 + SIGTERM),
@@ -471,6 +486,69 @@ TEST_F(TerminalOnPty, StopsWithTheTerminalGivenBackAndTakesItAgainOnContinue) {
     // Space was let go of when the program stopped (held 300 ms, stopped
     // 650 ms, Esc 200 ms after the picture came back), not when it went on.
     ExpectSpaceThenEsc(0.2, 0.6);
+}
+
+// A terminal that takes nothing (it stopped reading, or its output is
+// stopped as XOFF stops it) while the animation draws: a signal still ends
+// the program, and the terminal's settings are given back though the
+// sequences that would leave its screens cannot be sent.
+struct StallCase {
+    const char* name;
+    bool xoff;  // else the terminal stops reading
+    int signal;
+};
+
+void PrintTo(const StallCase& c, std::ostream* out) { *out << c.name; }
+
+class StalledTerminal : public TerminalOnPty, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(StalledTerminal, StillHearsItsSignals) {
+    const StallCase& c = GetParam();
+    Answer(ProtocolAnswer, ProtocolFlagsTaken);
+    ASSERT_TRUE(terminal.Type("\x1b[32u"));  // Space down: the animation draws on and on
+    if (c.xoff) {
+        terminal.StopOutput(true);
+    } else {
+        terminal.StopReading();
+    }
+    // Each new size is the whole picture drawn again: more than the
+    // terminal's buffer holds, however slowly the animation draws.
+    const auto giveUp = std::chrono::steady_clock::now() + 60s;
+    for (int i = 0; !terminal.TakesNoMore() && std::chrono::steady_clock::now() < giveUp; ++i) {
+        terminal.Resize(Size.columns - i % 2, Size.rows);
+        terminal.Idle(20ms);
+    }
+    ASSERT_TRUE(terminal.TakesNoMore()) << "the terminal never filled up; " << terminal.Output().size()
+                                        << " bytes read, then " << terminal.NextChange(0ms);
+    ASSERT_EQ(::kill(terminal.Pid(), c.signal), 0);
+    const ProcessChange end = terminal.NextChange(20s);
+    terminal.StopOutput(false);
+    terminal.ResumeReading();
+    EXPECT_EQ(end, Exit(128 + c.signal)) << "a program writing to the terminal heard no signal";
+    EXPECT_EQ(LineDiscipline(terminal.Settings()), LineDiscipline(terminal.SettingsBefore()));
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalOnPty, StalledTerminal,
+                         ::testing::Values(StallCase{"NotReadingSigterm", false, SIGTERM},
+                                           StallCase{"NotReadingSighup", false, SIGHUP},
+                                           StallCase{"XoffSigterm", true, SIGTERM},
+                                           StallCase{"XoffSigquit", true, SIGQUIT}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A stop as soon as the terminal is taken, while the program still asks
+// what it can show: the shell still gets the terminal back before the stop.
+TEST_F(TerminalOnPty, AStopDuringTheStartUpGivesTheTerminalBackFirst) {
+    ASSERT_TRUE(terminal.ReadUntil([](const std::string& out) { return !out.empty(); }, 20s));
+    ASSERT_EQ(::kill(terminal.Pid(), SIGTSTP), 0);
+    const ProcessChange stop = terminal.NextChange(20s);
+    ASSERT_EQ(stop.kind, ProcessChange::Kind::Stopped) << stop;
+    terminal.Idle(50ms);  // what it wrote before it stopped
+    EXPECT_EQ(StateOf(terminal), GivenBack(terminal)) << "while stopped";
+    ASSERT_EQ(::kill(terminal.Pid(), SIGCONT), 0);
+    EXPECT_EQ(terminal.NextChange(20s), (ProcessChange{ProcessChange::Kind::Continued, SIGCONT}));
+    ASSERT_EQ(::kill(terminal.Pid(), SIGTERM), 0);
+    EXPECT_EQ(terminal.NextChange(20s), Exit(128 + SIGTERM));
+    EXPECT_EQ(StateOf(terminal), GivenBack(terminal));
 }
 
 // With no display and no controlling terminal, the automatic choice has

@@ -136,6 +136,21 @@ if start; then
     pass "the trace has the keys" || fail "the trace lacks the key events"
 fi
 
+# 1b. With no session bus named, the window starts none: a dbus-launch that
+# D-Bus's autolaunch would run first on the path says whether it was run.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\ntouch "%s/dbus-launched"\nexit 1\n' "$work" >"$work/bin/dbus-launch"
+chmod +x "$work/bin/dbus-launch"
+bus=${DBUS_SESSION_BUS_ADDRESS-none}
+unset DBUS_SESSION_BUS_ADDRESS
+if PATH="$work/bin:$PATH" start; then
+  see opening "the opening picture with no session bus"
+  xdotool key Escape
+  ended 0 "$banner" "Esc with no session bus"
+  [ -e "$work/dbus-launched" ] && fail "the window's start ran dbus-launch" || pass "the window's start ran no dbus-launch"
+fi
+[ "$bus" = none ] || export DBUS_SESSION_BUS_ADDRESS=$bus
+
 # 2. The window manager's close button.
 if start; then
   see opening

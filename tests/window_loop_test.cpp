@@ -16,9 +16,7 @@
 #include <thread>
 
 #include "machine_fixture.h"
-#include "platform/kit/frame_sink.h"
-#include "platform/kit/program_runner.h"
-#include "platform/kit/trace.h"
+#include "platform/kit/session.h"
 #include "platform/window/picture_window.h"
 #include "platform/window/window_loop.h"
 #include "presentation/lifecycle.h"
@@ -102,10 +100,8 @@ std::vector<std::string> ExpectedAnimation() {
 
 TEST_F(WindowLoopOnDummyVideo, ShowsEveryDistinctPictureInOrderAndEndsWithTheProgram) {
     const std::string path = TestFolder("window-loop") + "/trace";
-    Trace trace(path);
-    FrameSink sink(FramePolicy::EveryPicture, [&trace](const KeyEventRecord& key) { trace.Key(key); }, [this] { Push(frameEvent_); });
-    Machine machine(ClockKind::Real, sink);
-    ProgramRunner program(machine, PortraitMain, [this] { Push(frameEvent_); });
+    Session session(ClockKind::Real, FramePolicy::EveryPicture, path);
+    WindowLoop loop(window_, session.Pc());
     std::thread keys([this] {
         std::this_thread::sleep_for(500ms);
         Push(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
@@ -114,12 +110,10 @@ TEST_F(WindowLoopOnDummyVideo, ShowsEveryDistinctPictureInOrderAndEndsWithThePro
         std::this_thread::sleep_for(400ms);
         Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
     });
-    WindowLoop(window_, machine, sink.Frames(), trace, program).Run();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(session.Run(loop, PortraitMain), 0);
     keys.join();
-    const RunOutcome outcome = program.Wait();
-    EXPECT_EQ(outcome.ending, RunOutcome::Ending::Exited);
-    EXPECT_EQ(trace.Finish(), "");
-    EXPECT_EQ(sink.Frames().Dropped(), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no picture dropped, the trace written";
     if (SanitizedBuild) {
         // The copies may be so slow that the beam overtakes them and the
         // frames tear, as they would on a slow PC.
@@ -138,37 +132,39 @@ TEST_F(WindowLoopOnDummyVideo, ShowsEveryDistinctPictureInOrderAndEndsWithThePro
     EXPECT_LE(shown.size(), expected.size() + 2);
 }
 
-// A picture may be waiting before the loop first looks: it is shown at once,
-// with no event needed to wake the loop.
+// Fails the test, from a thread of its own, if `returned` is not set soon:
+// a loop that waits for a wake that never comes would never return.
+class ReturnGuard {
+public:
+    explicit ReturnGuard(const char* what)
+        : thread_([this, what] {
+              for (int i = 0; i < 200 && !returned_.load(); ++i) {
+                  std::this_thread::sleep_for(50ms);
+              }
+              if (!returned_.load()) {
+                  std::fprintf(stderr, "%s\n", what);
+                  std::abort();
+              }
+          }) {}
+    ~ReturnGuard() {
+        returned_.store(true);
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> returned_{false};
+    std::thread thread_;
+};
+
+// A picture may be waiting before the loop first looks: it may be shown at
+// once, with no event needed to wake the loop.
 TEST_F(WindowLoopOnDummyVideo, ShowsAPictureThatWaitedForTheLoopToStart) {
-    const std::string path = TestFolder("window-loop-first") + "/trace";
-    Trace trace(path);
-    // No wake for pictures: only the loop's own timing can show this one.
-    FrameSink sink(FramePolicy::EveryPicture, [](const KeyEventRecord&) {}, [] {});
-    Machine machine(ClockKind::Real, sink);
-    ProgramRunner program(machine, PortraitMain, [this] { Push(frameEvent_); });
-    for (int tries = 0; sink.Frames().Empty() && tries < 30'000; ++tries) {
-        std::this_thread::sleep_for(1ms);
-    }
-    ASSERT_FALSE(sink.Frames().Empty()) << "the program made no picture";
-    std::atomic<Nanoseconds> escAt{0};
-    std::thread keys([&] {
-        std::this_thread::sleep_for(1s);
-        escAt = machine.RealNow();
-        Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
-    });
-    WindowLoop(window_, machine, sink.Frames(), trace, program).Run();
-    keys.join();
-    EXPECT_EQ(program.Wait().ending, RunOutcome::Ending::Exited);
-    EXPECT_EQ(trace.Finish(), "");
-    std::istringstream lines(ReadFile(path));
-    double seconds = 0;
-    std::string kind;
-    while (lines >> seconds >> kind && kind != "frame") {
-        lines.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    }
-    ASSERT_EQ(kind, "frame") << "nothing was shown";
-    EXPECT_LT(seconds * 1e9, static_cast<double>(escAt.load())) << "shown only once the Esc woke the loop";
+    MachineHost quiet;
+    Machine machine(ClockKind::Real, quiet);
+    WindowLoop loop(window_, machine);
+    EXPECT_TRUE(loop.MayPresent()) << "the first picture waits for nothing";
+    const ReturnGuard guard("the window waited for an event with a picture to show");
+    loop.ReadInput(true);
 }
 
 // A mode set changes the picture's size; the window shows the new picture
@@ -205,36 +201,45 @@ TEST_F(WindowLoopOnDummyVideo, ShowsAPictureWholeWhenTheModeChangesItsSize) {
     EXPECT_TRUE(whiteAt(width / 2 + width / 8, height * 3 / 4));
 }
 
+// The window, counting what it presented, for a test to wait on.
+class CountingWindowLoop final : public SessionHost {
+public:
+    CountingWindowLoop(PictureWindow& window, Machine& machine) : loop_(window, machine) {}
+    void ReadInput(bool pictureWaiting) override { loop_.ReadInput(pictureWaiting); }
+    bool MayPresent() override { return loop_.MayPresent(); }
+    void Present(std::int64_t number, const Picture& picture) override {
+        loop_.Present(number, picture);
+        presented_.fetch_add(1);
+    }
+    void Wake() override { loop_.Wake(); }
+    int Presented() const { return presented_.load(); }
+
+private:
+    WindowLoop loop_;
+    std::atomic<int> presented_{0};
+};
+
 // When the program ends, its wake may find SDL's queue full; the loop must
 // still see the end, after taking the events that filled it.
 TEST_F(WindowLoopOnDummyVideo, EndsEvenWhenTheQueueWasTooFullForTheWake) {
-    Trace trace("");
-    FrameSink sink(FramePolicy::EveryPicture, [&trace](const KeyEventRecord& key) { trace.Key(key); }, [this] { Push(frameEvent_); });
-    Machine machine(ClockKind::Real, sink);
-    ProgramRunner program(machine, PortraitMain, [this] { Push(frameEvent_); });
-    SDL_Event filler{};
-    filler.type = frameEvent_;
-    while (SDL_PushEvent(&filler) > 0) {
-    }
-    machine.PressKeyNow(PcKey::Esc);
-    while (!program.Ended()) {
-        std::this_thread::sleep_for(1ms);
-    }
-    // Bounded: a loop that waited for the lost wake would never return.
-    std::atomic<bool> returned{false};
-    std::thread guard([&returned] {
-        for (int i = 0; i < 200 && !returned.load(); ++i) {
-            std::this_thread::sleep_for(50ms);
+    Session session(ClockKind::Real, FramePolicy::EveryPicture, "");
+    CountingWindowLoop loop(window_, session.Pc());
+    std::thread ender([&] {
+        while (loop.Presented() == 0) {
+            std::this_thread::yield();
         }
-        if (!returned.load()) {
-            std::fprintf(stderr, "the window's loop did not end with the program\n");
-            std::abort();
+        // As many as SDL's queue holds, unless the loop takes them as fast.
+        SDL_Event filler{};
+        filler.type = frameEvent_;
+        for (int i = 0; i < 65536 && SDL_PushEvent(&filler) > 0; ++i) {
         }
+        session.Pc().PressKeyNow(PcKey::Esc);
     });
-    WindowLoop(window_, machine, sink.Frames(), trace, program).Run();
-    returned.store(true);
-    guard.join();
-    EXPECT_EQ(program.Wait().ending, RunOutcome::Ending::Exited);
+    {
+        const ReturnGuard guard("the window's loop did not end with the program");
+        EXPECT_EQ(session.Run(loop, PortraitMain), 0);
+    }
+    ender.join();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The headless front end: the program on the virtual clock, driven by a key
 // script, recording what a user would have seen.
+#include <poll.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -10,91 +11,74 @@
 #include "platform/headless/key_script.h"
 #include "platform/image/png_image.h"
 #include "platform/kit/exit_status.h"
-#include "platform/kit/program_runner.h"
-#include "platform/kit/signal_watch.h"
-#include "platform/kit/trace.h"
-#include "platform/pc/machine.h"
+#include "platform/kit/session.h"
+#include "platform/kit/wake_pipe.h"
 #include "presentation/lifecycle.h"
 
 namespace {
 
-// Every picture is presented the moment the model completes it: there is no
-// screen to wait for.
-class Recorder final : public MachineHost {
+// Every picture is recorded the moment the model completes it: there is no
+// screen to wait for, and no input but the script, which is scheduled
+// before the run.
+class Recorder final : public SessionHost {
 public:
-    Recorder(Trace& trace, std::string framesDir) : trace_(trace), framesDir_(std::move(framesDir)) {}
+    Recorder(Session& session, std::string framesDir) : session_(session), framesDir_(std::move(framesDir)) {}
 
-    void OnFrame(const PresentedFrame& frame) override {
-        trace_.Frame(frame.number, frame.time, frame.hash);
-        if (framesDir_.empty() || !error_.empty()) {
+    void ReadInput(bool) override {
+        pollfd woken{wake_.ReadFd(), POLLIN, 0};
+        ::poll(&woken, 1, -1);
+        wake_.Drain();
+    }
+
+    void Present(std::int64_t number, const Picture& picture) override {
+        if (framesDir_.empty() || failed_) {
             return;
         }
         char name[32];
-        std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(frame.number));
-        error_ = WriteRgbPng(framesDir_ + name, frame.picture.width, frame.picture.height, frame.picture.rgb);
+        std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(number));
+        const std::string error = WriteRgbPng(framesDir_ + name, picture.width, picture.height, picture.rgb);
+        if (!error.empty()) {
+            failed_ = true;
+            session_.Fail(PlatformErrorStatus, error);
+        }
     }
 
-    void OnKeyEvent(const KeyEventRecord& record) override { trace_.Key(record); }
+    void Wake() override { wake_.Notify(); }
 
-    const std::string& Error() const { return error_; }
+    bool Ok() const { return wake_.Ok(); }
 
 private:
-    Trace& trace_;
+    Session& session_;
     std::string framesDir_;
-    std::string error_;
+    bool failed_ = false;
+    WakePipe wake_;
 };
 
 }  // namespace
 
 int RunHeadless(const CommandLine& options) {
-    const KeyScript script = ReadKeyScript(options.keysFile);
+    Session session(ClockKind::Virtual, FramePolicy::EveryPicture, options.traceFile);
+    // A signal while the script is read ends the run at once; the first
+    // ending counts, so the abandoned script's error is then not the status.
+    const KeyScript script = ReadKeyScript(options.keysFile, session.EndedFd());
     if (!script.error.empty()) {
-        std::fprintf(stderr, "portrait: key script %s: %s\n", options.keysFile.c_str(), script.error.c_str());
-        return UsageErrorStatus;
+        return session.FailToStart(UsageErrorStatus, "key script " + options.keysFile + ": " + script.error);
     }
     if (!options.framesDir.empty() && ::mkdir(options.framesDir.c_str(), 0777) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "portrait: cannot create %s: %s\n", options.framesDir.c_str(), std::strerror(errno));
-        return PlatformErrorStatus;
+        return session.FailToStart(PlatformErrorStatus,
+                                   "cannot create " + options.framesDir + ": " + std::strerror(errno));
     }
-    Trace trace(options.traceFile);
-    if (!trace.Error().empty()) {
-        std::fprintf(stderr, "portrait: %s\n", trace.Error().c_str());
-        return PlatformErrorStatus;
-    }
-    Recorder recorder(trace, options.framesDir);
-    Machine machine(ClockKind::Virtual, recorder);
+    Machine& machine = session.Pc();
     if (options.console) {
         machine.SendStandardOutputToConsole();
     }
     for (const ScriptedKey& event : script.events) {
         machine.ScheduleKey(event.time, event.key, event.down);
     }
-    machine.SetTimeLimit(static_cast<Nanoseconds>(options.untilSeconds * 1e9));
-
-    RunOutcome outcome{};
-    int endingSignal = 0;
-    {
-        const SignalWatch signals({.interrupt = [&machine] { machine.SendBreakNow(); },
-                                   .end = [&machine](int) { machine.Stop(); }});
-        ProgramRunner program(machine, PortraitMain, nullptr);
-        outcome = program.Wait();
-        endingSignal = signals.EndingSignal();
+    session.LimitTime(options.untilSeconds);
+    Recorder recorder(session, options.framesDir);
+    if (!recorder.Ok()) {
+        return session.FailToStart(PlatformErrorStatus, std::string("cannot create a pipe: ") + std::strerror(errno));
     }
-    const std::string traceError = trace.Finish();
-    if (endingSignal != 0) {
-        return ExitStatusOf(outcome, endingSignal);
-    }
-    for (const std::string* error : {&recorder.Error(), &traceError}) {
-        if (!error->empty()) {
-            std::fprintf(stderr, "portrait: %s\n", error->c_str());
-            return PlatformErrorStatus;
-        }
-    }
-    if (outcome.ending == RunOutcome::Ending::TimeLimit) {
-        std::fprintf(stderr,
-                     "portrait: the program was still running at the --until limit of %g s "
-                     "(virtual time); stopped it\n",
-                     options.untilSeconds);
-    }
-    return ExitStatusOf(outcome, endingSignal);
+    return session.Run(recorder, PortraitMain);
 }

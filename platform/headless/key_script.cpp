@@ -1,6 +1,7 @@
 #include "platform/headless/key_script.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,7 +60,7 @@ std::string UnknownKey(std::string_view name) {
 }
 
 // Everything `fd` holds, or an empty string and `error` set.
-std::string ReadAll(int fd, std::string& error) {
+std::string ReadAll(int fd, int abandon, std::string& error) {
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         error = std::strerror(errno);
@@ -75,6 +76,11 @@ std::string ReadAll(int fd, std::string& error) {
     }
     char buffer[1 << 16];
     for (;;) {
+        pollfd ready[2] = {{fd, POLLIN, 0}, {abandon, POLLIN, 0}};
+        if (abandon >= 0 && ::poll(ready, 2, -1) > 0 && ready[1].revents != 0) {
+            error = "abandoned";
+            return {};
+        }
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got > 0) {
             text.append(buffer, static_cast<std::size_t>(got));
@@ -138,7 +144,7 @@ KeyScript ParseKeyScript(std::string_view text) {
     return script;
 }
 
-KeyScript ReadKeyScript(const std::string& path) {
+KeyScript ReadKeyScript(const std::string& path, int abandon) {
     if (path.empty()) {
         return {};
     }
@@ -148,13 +154,13 @@ KeyScript ReadKeyScript(const std::string& path) {
         if (StandardInputWasClosed()) {
             return {{}, "standard input is closed"};
         }
-        text = ReadAll(STDIN_FILENO, error);
+        text = ReadAll(STDIN_FILENO, abandon, error);
     } else {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             return {{}, std::string("cannot open: ") + std::strerror(errno)};
         }
-        text = ReadAll(fd, error);
+        text = ReadAll(fd, abandon, error);
         ::close(fd);
     }
     if (!error.empty()) {

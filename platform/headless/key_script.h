@@ -28,5 +28,7 @@ KeyScript ParseKeyScript(std::string_view text);
 
 // The script in the file at `path`, "-" for standard input; an empty path is
 // no script. A folder, an unreadable file or a closed standard input is an
-// error, never an empty script.
-KeyScript ReadKeyScript(const std::string& path);
+// error, never an empty script. Reading is abandoned, with an error, once
+// `abandon` (a descriptor, or -1 for none) turns readable: a run that ended
+// meanwhile does not wait for the script's end.
+KeyScript ReadKeyScript(const std::string& path, int abandon = -1);

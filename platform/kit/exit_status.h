@@ -1,7 +1,9 @@
-// The exit statuses of the portrait command, the same for every front end:
+// The exit statuses of the portrait command, the same for every front end
+// (the session decides which ending counts: the first):
 //   the program's own exit      its status: 0, or 255 on a break at the
 //                               closing write (SIGINT is such a break)
-//   SIGTERM, SIGHUP, SIGQUIT    128 + the signal, the host given back first
+//   SIGTERM and every other     128 + the signal, the host given back first
+//   signal that ends the run    (SignalWatch)
 //   a fault                     the signal's own death, the host given back
 //   --until reached             3
 //   a platform error            1, with a message

@@ -2,21 +2,30 @@
 // may lock and wake (a signal handler may do neither). Every front end uses
 // it, and they all give the same answers:
 //   SIGINT                      the interrupt: Ctrl+Break for the program
-//   SIGTERM, SIGHUP, SIGQUIT    the end: the first one counts, later ones
-//                               change nothing
 //   SIGTSTP / SIGCONT           stop / carry on
 //   SIGWINCH                    the terminal's size changed
-// The faults (SIGSEGV and the like) are not watched: they cannot wait.
+//   every other signal whose default action ends the process (SIGTERM,
+//   SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE, SIGALRM, the real-time signals, ...)
+//                               the end: the first one counts, later ones
+//                               change nothing
+// The faults (SIGSEGV and the like) are not watched: they cannot wait. Nor
+// are the ones the kernel sends to the thread that caused them (a write to a
+// closed pipe, past the file size limit): held, they only make the call fail.
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <thread>
 
+#include "platform/kit/wake_pipe.h"
+
 // Blocks the watched signals on the calling thread, and so on every thread it
 // starts afterwards: call it first in main, before any other thread exists,
 // so that none of them can take a signal the watch is waiting for.
 void HoldWatchedSignals();
+
+// Whether the watch ends the run at `signal`.
+bool EndsTheRun(int signal);
 
 struct SignalHandlers {
     std::function<void()> interrupt = {};
@@ -36,6 +45,8 @@ public:
     // Signals already waiting (held before the watch began) are handled on
     // the calling thread before it returns; later ones on the watch's own.
     explicit SignalWatch(SignalHandlers handlers);
+    // Ends the watch through a pipe of its own, which no other process can
+    // reach: no signal turns it off.
     ~SignalWatch();
     SignalWatch(const SignalWatch&) = delete;
     SignalWatch& operator=(const SignalWatch&) = delete;
@@ -44,9 +55,12 @@ public:
     int EndingSignal() const { return ending_.load(); }
 
 private:
+    void DispatchWaiting();
     void Dispatch(int signal);
 
     SignalHandlers handlers_;
     std::atomic<int> ending_{0};
+    int signals_ = -1;  // a signalfd of the watched signals
+    WakePipe endOfWatch_;
     std::thread thread_;
 };

@@ -33,8 +33,6 @@ const AreaSlot* SlotFor(StorageArea area) {
     return &slots[index];
 }
 
-Machine& Bound() { return *Machine::Current(); }
-
 }  // namespace
 
 StorageArea AreaAt(const std::uint8_t* start, std::uint32_t size) {
@@ -59,15 +57,15 @@ StorageArea AreaAt(const std::uint8_t* start, std::uint32_t size) {
     return {static_cast<std::uint16_t>((count + 1) * AreaSegmentStep)};
 }
 
-void SetVideoMode(std::uint8_t mode) { Bound().SetVideoMode(mode); }
-void WritePort8(std::uint16_t port, std::uint8_t value) { Bound().WritePort8(port, value); }
-void WritePort16(std::uint16_t port, std::uint16_t value) { Bound().WritePort16(port, value); }
-std::uint8_t ReadPort8(std::uint16_t port) { return Bound().ReadPort8(port); }
-std::uint8_t ReadScanByte() { return Bound().ReadScanByte(); }
+void SetVideoMode(std::uint8_t mode) { Machine::Bound().SetVideoMode(mode); }
+void WritePort8(std::uint16_t port, std::uint8_t value) { Machine::Bound().WritePort8(port, value); }
+void WritePort16(std::uint16_t port, std::uint16_t value) { Machine::Bound().WritePort16(port, value); }
+std::uint8_t ReadPort8(std::uint16_t port) { return Machine::Bound().ReadPort8(port); }
+std::uint8_t ReadScanByte() { return Machine::Bound().ReadScanByte(); }
 
 std::uint8_t ReadAreaByte(StorageArea area, std::uint16_t offset) {
     if (area.segment == DisplayMemory.segment) {
-        return Bound().ReadDisplay(offset);
+        return Machine::Bound().ReadDisplay(offset);
     }
     const AreaSlot* slot = SlotFor(area);
     return slot != nullptr && offset < slot->size ? slot->start[offset] : 0;
@@ -76,7 +74,7 @@ std::uint8_t ReadAreaByte(StorageArea area, std::uint16_t offset) {
 void WriteAreaByte(StorageArea area, std::uint16_t offset, std::uint8_t value) {
     // The program's other areas are its constant artwork: never written.
     if (area.segment == DisplayMemory.segment) {
-        Bound().WriteDisplay(offset, value);
+        Machine::Bound().WriteDisplay(offset, value);
     }
 }
 
@@ -86,7 +84,7 @@ void WriteAreaWord(StorageArea area, std::uint16_t offset, std::uint16_t value) 
 }
 
 void WriteStandardOutput(const char* text, std::uint16_t length) {
-    Bound().WriteStandardOutput(text, length);
+    Machine::Bound().WriteStandardOutput(text, length);
 }
 
-void EndProcess(std::uint8_t status) { Bound().EndProcess(status); }
+void EndProcess(std::uint8_t status) { Machine::Bound().EndProcess(status); }

@@ -1,6 +1,8 @@
 #include "platform/pc/machine.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/pc/run_ending.h"
 
@@ -20,7 +22,13 @@ Machine::Machine(ClockKind clock, MachineHost& host, TimeSource& time)
 
 Machine::~Machine() = default;
 
-Machine* Machine::Current() { return current; }
+Machine& Machine::Bound() {
+    if (current == nullptr) [[unlikely]] {
+        std::fputs("portrait: a hardware operation with no machine bound to its thread\n", stderr);
+        std::abort();
+    }
+    return *current;
+}
 
 Machine::Binding::Binding(Machine& machine) : outer_(current) { current = &machine; }
 
@@ -33,6 +41,10 @@ RunOutcome Machine::Run(void (*entry)()) {
 
 void Machine::EndWithStatus(std::uint8_t status) {
     const Nanoseconds ended = Now();
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        host_.OnExit(status);
+    }
     ShowWhatTheProgramLeft();
     EndRun({RunOutcome::Ending::Exited, status, ended});
 }
@@ -181,7 +193,7 @@ void Machine::SetVideoMode(std::uint8_t mode) {
     log_.Add(Access::Kind::SetMode, 0, mode);
     vga_.SetMode(bios_, mode);
     deadline_ = std::min(deadline_, vga_.NextEvent());
-    Tick(CostOf(Operation::ModeSet));
+    Tick(CostOf(Operation::ModeSet), lock);
 }
 
 void Machine::WritePort8(std::uint16_t port, std::uint8_t value) {
@@ -232,7 +244,7 @@ std::uint8_t Machine::ReadPort8(std::uint16_t port) {
             break;
     }
     log_.Add(Access::Kind::PortRead, port, value);
-    Tick(CostOf(Operation::PortRead));
+    Tick(CostOf(Operation::PortRead), lock);
     return value;
 }
 
@@ -252,7 +264,7 @@ std::uint8_t Machine::ReadScanByte() {
     spin_.ScanRead(keyboard_.delivered);
     const std::uint8_t value = keyboard_.port;
     log_.Add(Access::Kind::PortRead, KeyboardDataPort, value);
-    Tick(CostOf(Operation::PortRead));
+    Tick(CostOf(Operation::PortRead), lock);
     return value;
 }
 

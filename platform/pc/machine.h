@@ -31,14 +31,22 @@
 #include "platform/pc/vga/clocked_vga.h"
 #include "platform/pc/vga/video_bios.h"
 
-// What a front end hears from the machine, on the thread that runs the
-// program. The defaults do nothing. A host must not call into the machine
-// while holding a lock that these callbacks take.
+// What a front end hears from the machine. The defaults do nothing.
+//
+// One rule for every callback, on every path: it runs on the thread that runs
+// the program, inside the machine's lock. So it must not call the machine's
+// methods that lock (all but SendBreak), nor take a lock that a thread holds
+// while calling into the machine; it copies what it needs and wakes whoever
+// shows it. Pictures come in the order the beam completed them, after the key
+// events of the same moment.
 class MachineHost {
 public:
     virtual ~MachineHost() = default;
     virtual void OnFrame(const PresentedFrame&) {}
     virtual void OnKeyEvent(const KeyEventRecord&) {}
+    // The program has ended the process with `status`, its last words
+    // written; the refreshes that show the screen it left are still to come.
+    virtual void OnExit(std::uint8_t /*status*/) {}
 };
 
 class Machine final : KeyEventListener {
@@ -102,8 +110,9 @@ public:
     // Virtual clock only: move time forward, as a program busy elsewhere would.
     void AdvanceTime(Nanoseconds by);
 
-    // The machine the hardware operations reach on this thread.
-    static Machine* Current();
+    // The machine the hardware operations reach on this thread; a thread
+    // with none bound is a fault of its caller, and ends the process.
+    static Machine& Bound();
 
     // Binds the hardware operations on this thread to a machine for a scope,
     // as Run does: tests call the program's routines directly through it.
@@ -135,8 +144,17 @@ private:
     // When the next scripted key event is due, or Never.
     Nanoseconds NextScheduledKey() const;
     // Each operation: the clock moves on, and the units due by then are
-    // brought up to it. Inline: every operation calls it.
+    // brought up to it, inside the lock as the host's callbacks need. Inline:
+    // every operation calls it; the lock is taken only when a unit is due.
     void Tick(Nanoseconds cost) {
+        if (clock_->Charge(cost, deadline_)) [[unlikely]] {
+            const std::lock_guard<std::mutex> guard(mutex_);
+            AdvanceTo(clock_->Now());
+        }
+    }
+    // The same for an operation that holds the lock already.
+    void Tick(Nanoseconds cost, const std::unique_lock<std::mutex>& held) {
+        (void)held;
         if (clock_->Charge(cost, deadline_)) [[unlikely]] {
             AdvanceTo(clock_->Now());
         }
@@ -149,6 +167,7 @@ private:
     }
     // Brings every clocked unit up to `time`: key events, bytes, repeats,
     // the beam's lines and the pictures completed on the way, in time order.
+    // Called with the lock held, as it calls the host.
     void AdvanceTo(Nanoseconds time);
     // The process ended: the screen goes on showing what it left, which the
     // beam draws within two refreshes. Only those display ends are run; key

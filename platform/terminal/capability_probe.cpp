@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
-ProbedTerminal ProbeTerminal(const TtySession& tty, TerminalCapabilities capabilities,
-                             std::chrono::milliseconds limit) {
+ProbedTerminal ProbeTerminal(TtySession& tty, TerminalCapabilities capabilities, std::chrono::milliseconds limit,
+                             int abandon) {
     using Clock = std::chrono::steady_clock;
     tty.Write(CapabilityQueries);
     const auto deadline = Clock::now() + limit;
@@ -23,13 +23,23 @@ ProbedTerminal ProbeTerminal(const TtySession& tty, TerminalCapabilities capabil
         if (left <= 0) {
             break;
         }
-        pollfd watched{tty.Fd(), POLLIN, 0};
-        const int ready = ::poll(&watched, 1, static_cast<int>(left));
+        pollfd watched[2] = {{tty.Fd(), static_cast<short>(POLLIN | (tty.Pending() ? POLLOUT : 0)), 0},
+                             {abandon, POLLIN, 0}};
+        const int ready = ::poll(watched, 2, static_cast<int>(left));
         if (ready < 0 && errno == EINTR) {
             continue;
         }
-        if (ready <= 0 || (watched.revents & POLLIN) == 0) {
+        if (ready <= 0 || watched[1].revents != 0) {
             break;
+        }
+        if ((watched[0].revents & POLLOUT) != 0) {
+            tty.Flush();
+        }
+        if ((watched[0].revents & POLLIN) == 0) {
+            if ((watched[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+                break;
+            }
+            continue;
         }
         char buffer[256];
         const ssize_t got = ::read(tty.Fd(), buffer, std::min(sizeof buffer, AnswersRead - answers.size()));

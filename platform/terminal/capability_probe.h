@@ -1,5 +1,6 @@
 // Asks the terminal what it can show, and waits a short while for the
 // answers: a terminal that answers nothing costs `limit` once, at the start.
+// It gives up at once when `abandon` turns readable (the run has ended).
 #pragma once
 
 #include <chrono>
@@ -19,5 +20,5 @@ struct ProbedTerminal {
 // terminal that sends more is left to the key decoder, which drops answers.
 inline constexpr std::size_t AnswersRead = 4096;
 
-ProbedTerminal ProbeTerminal(const TtySession& tty, TerminalCapabilities capabilities,
-                             std::chrono::milliseconds limit);
+ProbedTerminal ProbeTerminal(TtySession& tty, TerminalCapabilities capabilities, std::chrono::milliseconds limit,
+                             int abandon);

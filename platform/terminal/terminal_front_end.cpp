@@ -19,11 +19,8 @@
 
 #include "platform/front_ends.h"
 #include "platform/kit/exit_status.h"
-#include "platform/kit/frame_sink.h"
 #include "platform/kit/held_keys.h"
-#include "platform/kit/program_runner.h"
-#include "platform/kit/signal_watch.h"
-#include "platform/kit/trace.h"
+#include "platform/kit/session.h"
 #include "platform/pc/machine.h"
 #include "platform/terminal/capability_probe.h"
 #include "platform/terminal/graphics_screen.h"
@@ -32,7 +29,7 @@
 #include "platform/terminal/synthesized_release.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/tty_session.h"
-#include "platform/terminal/wake_pipe.h"
+#include "platform/kit/wake_pipe.h"
 #include "presentation/lifecycle.h"
 
 namespace {
@@ -52,31 +49,6 @@ constexpr char KeyboardQuery[] = "\x1B[?u\x1B[c";
 constexpr std::chrono::milliseconds SettleWait{150};
 // How long the terminal may take to say what it can show.
 constexpr std::chrono::milliseconds ProbeLimit{300};
-
-// What the signal watch asks of the loop, which owns the terminal: each is
-// a flag, and a wake of the loop's poll.
-struct SignalRequests {
-    const WakePipe& wake;
-    std::atomic<bool> interrupt{false};
-    std::atomic<bool> end{false};
-    std::atomic<bool> suspend{false};
-    std::atomic<bool> resume{false};
-    std::atomic<bool> resize{false};
-
-    auto Setter(std::atomic<bool>& flag) {
-        return [this, &flag] {
-            flag.store(true);
-            wake.Notify();
-        };
-    }
-    SignalHandlers Handlers() {
-        return {.interrupt = Setter(interrupt),
-                .end = [set = Setter(end)](int) { set(); },
-                .suspend = Setter(suspend),
-                .resume = Setter(resume),
-                .resize = Setter(resize)};
-    }
-};
 
 // Everything the program writes to standard output, held until the terminal
 // is back on its normal screen.
@@ -131,29 +103,97 @@ private:
     std::string held_;
 };
 
-class TerminalLoop {
+// The terminal as a session's host: it owns the terminal, draws the latest
+// picture on it and reads its keys. Nothing in it waits for the terminal to
+// read: a picture is drawn only once the last one has gone, and the poll
+// watches for the room to send the rest.
+class TerminalLoop final : public SessionHost {
 public:
-    TerminalLoop(const CommandLine& options, TtySession& tty, Machine& machine, FrameQueue& frames,
-                 Trace& trace, const ProbedTerminal& probed)
-        : options_(options), tty_(tty), machine_(machine), frames_(frames), trace_(trace), keys_(machine),
-          mode_(ChoosePixelMode(options.pixels, probed.capabilities)), symbols_(probed.capabilities.depth),
-          graphics_(mode_), size_(tty.Size()), cellPixels_(tty.CellSize()) {
+    TerminalLoop(const CommandLine& options, Session& session, std::unique_ptr<TtySession> tty,
+                 const ProbedTerminal& probed, HeldOutput& output)
+        : options_(options), session_(session), tty_(std::move(tty)), output_(output), machine_(session.Pc()),
+          keys_(machine_), mode_(ChoosePixelMode(options.pixels, probed.capabilities)),
+          symbols_(probed.capabilities.depth), graphics_(mode_), size_(tty_->Size()), cellPixels_(tty_->CellSize()) {
         // Only for where it leaves the decoder: the rest of an answer the
         // probe stopped waiting for is still coming, and is no keys. What
         // was typed before the picture is not kept.
         decoder_.Feed(probed.read);
         WaitForTheDecoder();
-    }
-
-    void Start() {
-        tty_.Write(KeyboardQuery);
+        tty_->Write(KeyboardQuery);
         Draw();
     }
 
+    bool Ok() const { return wake_.Ok(); }
+
+    void ReadInput(bool pictureWaiting) override {
+        pollfd watched[3] = {{wake_.ReadFd(), POLLIN, 0},
+                             {output_.ReadFd(), POLLIN, 0},
+                             // A terminal that hung up is read no more.
+                             {hungUp_ ? -1 : tty_->Fd(),
+                              static_cast<short>(POLLIN | (tty_->Pending() ? POLLOUT : 0)), 0}};
+        const int ready = ::poll(watched, 3, pictureWaiting && MayPresent() ? 0 : Timeout());
+        if (ready < 0 && errno != EINTR) {
+            session_.Fail(PlatformErrorStatus, std::string("cannot wait for the terminal: ") + std::strerror(errno));
+            return;
+        }
+        if ((watched[0].revents & POLLIN) != 0) {
+            wake_.Drain();
+        }
+        if ((watched[1].revents & POLLIN) != 0) {
+            output_.Collect();
+        }
+        if ((watched[2].revents & POLLOUT) != 0) {
+            tty_->Flush();
+        }
+        if ((watched[2].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !ReadTerminal()) {
+            hungUp_ = true;
+            session_.EndAs(SIGHUP);
+            return;
+        }
+        if (suspend_.exchange(false)) {
+            StopHere();
+        }
+        if (resume_.exchange(false)) {
+            CarryOn();
+        }
+        if (resize_.exchange(false)) {
+            Remeasure();
+        }
+        Expire();
+        if (drawOwed_) {
+            Draw();
+        }
+    }
+
+    bool MayPresent() override { return !tty_->Pending(); }
+
+    void Present(std::int64_t, const Picture& picture) override {
+        *picture_ = picture;
+        havePicture_ = true;
+        Draw();
+    }
+
+    void Wake() override { wake_.Notify(); }
+    void Suspend() override { Request(suspend_); }
+    void Resume() override { Request(resume_); }
+    void Resized() override { Request(resize_); }
+
+    // The terminal first, so the banner lands on the normal screen.
+    void GiveBack() override {
+        tty_.reset();
+        output_.Forward();
+    }
+
+private:
+    void Request(std::atomic<bool>& flag) {
+        flag.store(true);
+        wake_.Notify();
+    }
+
     // Reads the terminal's bytes; false when it has hung up.
-    bool ReadInput() {
+    bool ReadTerminal() {
         char buffer[256];
-        const ssize_t got = ::read(tty_.Fd(), buffer, sizeof buffer);
+        const ssize_t got = ::read(tty_->Fd(), buffer, sizeof buffer);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
             return true;
         }
@@ -176,8 +216,12 @@ public:
             keys_.Release(*key);
         }
         if (settleDeadline_ && now >= *settleDeadline_) {
-            settleDeadline_.reset();
-            tty_.Write(symbols_.Settle());
+            if (tty_->Pending()) {
+                settleDeadline_ = now + SettleWait;  // once the terminal has taken the drawing
+            } else {
+                settleDeadline_.reset();
+                tty_->Write(symbols_.Settle());
+            }
         }
     }
 
@@ -198,21 +242,21 @@ public:
 
     // Stopped (SIGTSTP): the terminal goes back to the shell as it was, and
     // no key stays down in the PC keyboard while nobody can let it go.
-    void Suspend() {
+    void StopHere() {
         ReleaseAllKeys();
         TtySession::Restore();
         StopProcess();
     }
 
     // Carrying on (SIGCONT): whatever the shell drew meanwhile is replaced.
-    void Resume() {
-        tty_.Retake();
+    void CarryOn() {
+        tty_->Retake();
         DrawAgain();
     }
 
-    void Resized() {
-        const TerminalSize now = tty_.Size();
-        const CellPixels cell = tty_.CellSize();
+    void Remeasure() {
+        const TerminalSize now = tty_->Size();
+        const CellPixels cell = tty_->CellSize();
         if (!(now == size_) || !(cell == cellPixels_)) {
             size_ = now;
             cellPixels_ = cell;
@@ -220,16 +264,6 @@ public:
         }
     }
 
-    void DrawNewFrame() {
-        if (std::optional<QueuedFrame> frame = frames_.Take()) {
-            *picture_ = *frame->picture;
-            havePicture_ = true;
-            Draw();
-            trace_.Frame(frame->number, machine_.RealNow(), frame->hash);
-        }
-    }
-
-private:
     // What the decoder holds is flushed after a silence of its patience.
     void WaitForTheDecoder() {
         const auto patience = decoder_.Patience();
@@ -244,6 +278,13 @@ private:
     }
 
     void Draw() {
+        // A terminal still taking the last drawing gets the next once it has
+        // taken it, so what waits for it is one drawing at most.
+        if (tty_->Pending()) {
+            drawOwed_ = true;
+            return;
+        }
+        drawOwed_ = false;
         // The graphics modes need the cell's size in pixels and room for the
         // picture at scale 1; without them, character cells.
         const PixelLayout pixels =
@@ -255,27 +296,27 @@ private:
             symbols_.Forget();
             graphics_.Forget();
             if (!drawingPixels_ && mode_ == PixelMode::KittyGraphics) {
-                tty_.Write(KittyDeleteAll());
+                tty_->Write(KittyDeleteAll());
             }
         }
         if (drawingPixels_) {
             tooSmallShown_ = false;
             if (havePicture_) {
-                tty_.Write(graphics_.Update(*picture_, pixels));
+                tty_->Write(graphics_.Update(*picture_, pixels));
             }
             return;
         }
         const CellLayout layout = FitPicture(size_, options_.aspect);
         if (!layout.Fits()) {
             if (!tooSmallShown_) {
-                tty_.Write(symbols_.TooSmall(size_));
+                tty_->Write(symbols_.TooSmall(size_));
                 tooSmallShown_ = true;
             }
             return;
         }
         tooSmallShown_ = false;
         if (havePicture_) {
-            tty_.Write(symbols_.Update(*picture_, layout));
+            tty_->Write(symbols_.Update(*picture_, layout));
             settleDeadline_ = symbols_.Unsettled() ? std::optional(Clock::now() + SettleWait) : std::nullopt;
         }
     }
@@ -308,8 +349,8 @@ private:
     // releases come.
     void KeyboardProtocol(unsigned flags) {
         if (!flagsPushed_) {
-            tty_.PushKeyboardFlags(KeyboardFlags);
-            tty_.Write(KeyboardFlagsQuery);
+            tty_->PushKeyboardFlags(KeyboardFlags);
+            tty_->Write(KeyboardFlagsQuery);
             flagsPushed_ = true;
             return;
         }
@@ -345,10 +386,16 @@ private:
     }
 
     const CommandLine& options_;
-    TtySession& tty_;
+    Session& session_;
+    std::unique_ptr<TtySession> tty_;
+    HeldOutput& output_;
     Machine& machine_;
-    FrameQueue& frames_;
-    Trace& trace_;
+    WakePipe wake_;
+    std::atomic<bool> suspend_{false};
+    std::atomic<bool> resume_{false};
+    std::atomic<bool> resize_{false};
+    bool hungUp_ = false;
+    bool drawOwed_ = false;
     HeldKeys keys_;
     PixelMode mode_;
     SymbolScreen symbols_;
@@ -382,100 +429,27 @@ bool TerminalAvailable() {
 }
 
 int RunTerminal(const CommandLine& options) {
-    Trace trace(options.traceFile);
-    if (!trace.Error().empty()) {
-        std::fprintf(stderr, "portrait: %s\n", trace.Error().c_str());
-        return PlatformErrorStatus;
-    }
-    WakePipe wake;
-    HeldOutput output;
-    if (!wake.Ok() || !output.Ok()) {
-        std::fprintf(stderr, "portrait: cannot create a pipe: %s\n", std::strerror(errno));
-        return PlatformErrorStatus;
-    }
-    SignalRequests requests{wake};
     // Watching before the terminal is taken: a signal at any moment after
     // that finds someone to give it back.
-    std::optional<SignalWatch> signals(std::in_place, requests.Handlers());
+    Session session(ClockKind::Real, FramePolicy::LatestPicture, options.traceFile);
+    HeldOutput output;
+    if (!output.Ok()) {
+        return session.FailToStart(PlatformErrorStatus, std::string("cannot create a pipe: ") + std::strerror(errno));
+    }
+    // A stop while the terminal is taken but the loop not yet running waits
+    // for the loop, which gives the terminal back before it stops.
+    session.DeferStopsUntilRun();
     std::string error;
     std::unique_ptr<TtySession> tty = TtySession::Open(error);
     if (!tty) {
-        std::fprintf(stderr, "portrait: %s\n", error.c_str());
-        return PlatformErrorStatus;
+        return session.FailToStart(PlatformErrorStatus, error);
     }
-    FrameSink sink(FramePolicy::LatestPicture, [&trace](const KeyEventRecord& key) { trace.Key(key); }, [&wake] { wake.Notify(); });
-    Machine machine(ClockKind::Real, sink);
-    machine.SetStandardOutput(output.WriteFd());
-
-    const ProbedTerminal probed = ProbeTerminal(*tty, CapabilitiesFromEnvironment(environ), ProbeLimit);
-    TerminalLoop loop(options, *tty, machine, sink.Frames(), trace, probed);
-    loop.Start();
-    RunOutcome outcome{};
-    int endingSignal = 0;
-    int pollError = 0;
-    {
-        ProgramRunner program(machine, PortraitMain, [&wake] { wake.Notify(); });
-        bool stopping = false;
-        auto stop = [&](int signal) {
-            // The terminal first: the program may take a while to notice.
-            TtySession::Restore();
-            endingSignal = signal;
-            stopping = true;
-            machine.Stop();
-        };
-        while (!program.Ended()) {
-            pollfd watched[3] = {{wake.ReadFd(), POLLIN, 0}, {output.ReadFd(), POLLIN, 0}, {tty->Fd(), POLLIN, 0}};
-            // Once stopping, the terminal is no longer read (it may have hung up).
-            const int ready = ::poll(watched, stopping ? 2 : 3, loop.Timeout());
-            if (ready < 0 && errno != EINTR && pollError == 0) {
-                pollError = errno;
-                stop(0);
-            }
-            if ((watched[0].revents & POLLIN) != 0) {
-                wake.Drain();
-            }
-            if ((watched[1].revents & POLLIN) != 0) {
-                output.Collect();
-            }
-            if (!stopping && requests.end.load()) {
-                stop(signals->EndingSignal());
-            }
-            if (!stopping && (watched[2].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !loop.ReadInput()) {
-                stop(SIGHUP);
-            }
-            if (stopping) {
-                continue;
-            }
-            if (requests.interrupt.exchange(false)) {
-                machine.SendBreakNow();
-            }
-            if (requests.suspend.exchange(false)) {
-                loop.Suspend();
-            }
-            if (requests.resume.exchange(false)) {
-                loop.Resume();
-            }
-            if (requests.resize.exchange(false)) {
-                loop.Resized();
-            }
-            loop.Expire();
-            loop.DrawNewFrame();
-        }
-        outcome = program.Wait();
+    session.Pc().SetStandardOutput(output.WriteFd());
+    const ProbedTerminal probed =
+        ProbeTerminal(*tty, CapabilitiesFromEnvironment(environ), ProbeLimit, session.EndedFd());
+    TerminalLoop loop(options, session, std::move(tty), probed, output);
+    if (!loop.Ok()) {
+        session.Fail(PlatformErrorStatus, std::string("cannot create a pipe: ") + std::strerror(errno));
     }
-    // The terminal first, so the banner lands on the normal screen; signals
-    // are still held, so none can come between.
-    tty.reset();
-    signals.reset();
-    output.Forward();
-    const std::string traceError = trace.Finish();
-    if (endingSignal == 0 && pollError == 0 && !traceError.empty()) {
-        std::fprintf(stderr, "portrait: %s\n", traceError.c_str());
-        return PlatformErrorStatus;
-    }
-    if (pollError != 0) {
-        std::fprintf(stderr, "portrait: cannot wait for the terminal: %s\n", std::strerror(pollError));
-        return PlatformErrorStatus;
-    }
-    return ExitStatusOf(outcome, endingSignal);
+    return session.Run(loop, PortraitMain);
 }

@@ -4,6 +4,10 @@
 // SIGFPE, SIGILL, SIGABRT), which restores it before the default action.
 // The other signals never interrupt a hand-over: they are held for the
 // signal watch, which gives the terminal back through the front end.
+//
+// A terminal may stop reading (flow control, a stalled connection): nothing
+// here waits for it. Writes take what the terminal takes now and keep the
+// rest for Flush; the hand-back waits at most a second, then leaves it.
 #pragma once
 
 #include <memory>
@@ -26,17 +30,25 @@ public:
     // One cell's size in pixels, as the terminal reports its window; zero
     // when it does not.
     CellPixels CellSize() const;
-    // All of `bytes`, in one write unless the terminal takes less.
-    void Write(std::string_view bytes) const;
+    // `bytes` after whatever is still to go, as much as the terminal takes
+    // now; the rest waits for Flush.
+    void Write(std::string_view bytes);
+    // Writes on what is still to go, as much as the terminal takes now.
+    void Flush();
+    // Whether something is still to go: poll for POLLOUT, then Flush.
+    bool Pending() const { return sent_ < pending_.size(); }
     // Pushes progressive keyboard flags; Restore pops them.
-    void PushKeyboardFlags(unsigned flags) const;
-    // Safe to call more than once, and from a signal handler.
+    void PushKeyboardFlags(unsigned flags);
+    // Safe to call more than once, and from a signal handler. What was
+    // still to go is dropped.
     static void Restore();
     // Takes the terminal again after Restore, as Open left it (for a process
     // carrying on after a stop); nothing if it was not given back.
-    void Retake() const;
+    void Retake();
 
 private:
     explicit TtySession(int fd) : fd_(fd) {}
     int fd_;
+    std::string pending_;
+    std::size_t sent_ = 0;  // of pending_
 };

@@ -9,11 +9,7 @@
 
 #include "platform/front_ends.h"
 #include "platform/kit/exit_status.h"
-#include "platform/kit/frame_sink.h"
-#include "platform/kit/program_runner.h"
-#include "platform/kit/signal_watch.h"
-#include "platform/kit/trace.h"
-#include "platform/pc/machine.h"
+#include "platform/kit/session.h"
 #include "platform/window/picture_window.h"
 #include "platform/window/window_loop.h"
 #include "presentation/lifecycle.h"
@@ -35,16 +31,17 @@ std::string OnScreenVideoDrivers() {
     return drivers + "KMSDRM";
 }
 
-// Wakes the window's loop from another thread.
-void PushEvent(Uint32 type) {
-    SDL_Event event{};
-    event.type = type;
-    SDL_PushEvent(&event);
-}
-
 }  // namespace
 
 bool OpenWindowDisplay(std::string& whyNot) {
+    // With no session bus named, D-Bus would fork dbus-launch to start one
+    // for SDL (a process at every start, and a bus daemon left running);
+    // SDL does without a bus, as it does when that fails. Nothing else in
+    // the process reads the environment meanwhile.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (bus == nullptr || *bus == '\0') {
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    }
     // SIGINT and SIGTERM are ours (the signal watch), not SDL's quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // SDL_VIDEODRIVER, when set, still wins over this.
@@ -61,50 +58,25 @@ bool OpenWindowDisplay(std::string& whyNot) {
 }
 
 int RunWindow(const CommandLine& options) {
+    Session session(ClockKind::Real, FramePolicy::EveryPicture, options.traceFile);
+    // The model's start (the mode set, the palette loaded in mid-refresh,
+    // two refreshes) goes on while SDL connects and the window is made.
+    session.Start(PortraitMain);
     std::string error;
     if (!OpenWindowDisplay(error)) {
-        std::fprintf(stderr, "portrait: cannot open a window: %s (run 'portrait --headless' without a display)\n",
-                     error.c_str());
-        return PlatformErrorStatus;
-    }
-    Trace trace(options.traceFile);
-    if (!trace.Error().empty()) {
-        std::fprintf(stderr, "portrait: %s\n", trace.Error().c_str());
-        SDL_Quit();
-        return PlatformErrorStatus;
+        return session.FailToStart(PlatformErrorStatus, "cannot open a window: " + error +
+                                                            " (run 'portrait --headless' without a display)");
     }
     int status = PlatformErrorStatus;
-    int endingSignal = 0;
     {
         PictureWindow window;
         if (!window.Open(options, error)) {
-            std::fprintf(stderr, "portrait: cannot open a window: %s\n", error.c_str());
+            status = session.FailToStart(PlatformErrorStatus, "cannot open a window: " + error);
         } else {
-            const Uint32 frameEvent = SDL_RegisterEvents(2);
-            const Uint32 endedEvent = frameEvent + 1;
-            FrameSink sink(FramePolicy::EveryPicture, [&trace](const KeyEventRecord& key) { trace.Key(key); }, [frameEvent] { PushEvent(frameEvent); });
-            Machine machine(ClockKind::Real, sink);
-            const SignalWatch signals({.interrupt = [&machine] { machine.SendBreakNow(); },
-                                       .end = [&machine](int) { machine.Stop(); }});
-            RunOutcome outcome{};
-            {
-                ProgramRunner program(machine, PortraitMain, [endedEvent] { PushEvent(endedEvent); });
-                WindowLoop(window, machine, sink.Frames(), trace, program).Run();
-                outcome = program.Wait();
-            }
-            endingSignal = signals.EndingSignal();
-            status = ExitStatusOf(outcome, endingSignal);
-            if (sink.Frames().Dropped() > 0) {
-                std::fprintf(stderr, "portrait: the display fell behind; %llu pictures were never shown\n",
-                             static_cast<unsigned long long>(sink.Frames().Dropped()));
-            }
+            WindowLoop loop(window, session.Pc());
+            status = session.Run(loop, PortraitMain);
         }
     }
     SDL_Quit();
-    const std::string traceError = trace.Finish();
-    if (!traceError.empty() && endingSignal == 0) {
-        std::fprintf(stderr, "portrait: %s\n", traceError.c_str());
-        return PlatformErrorStatus;
-    }
     return status;
 }

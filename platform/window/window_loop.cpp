@@ -7,35 +7,16 @@
 #include "platform/window/screenshot_file.h"
 #include "platform/window/sdl_key_map.h"
 
-// Shows pictures and passes keys on until the program has ended. The
-// end is read off the runner after every wake: the event that says so
-// only wakes the loop, and if the queue was too full to take it, the
-// events that filled it wake the loop instead.
-WindowLoop::WindowLoop(PictureWindow& window, Machine& machine, FrameQueue& frames, Trace& trace,
-                       const ProgramRunner& program)
-    : window_(window), machine_(machine), frames_(frames), trace_(trace), program_(program), keys_(machine),
-      pacer_(window.Pacer()) {}
-
-void WindowLoop::Run() {
+WindowLoop::WindowLoop(PictureWindow& window, Machine& machine)
+    : window_(window), machine_(machine), wakeEvent_(SDL_RegisterEvents(1)), keys_(machine),
+      pacer_(window.Pacer()) {
     window_.Show(shown_);
-    while (!program_.Ended()) {
-        WaitAndHandleEvents();
-        if (!frames_.Empty() && pacer_.WaitFrom(machine_.RealNow()) == 0) {
-            PresentNextFrame();
-        } else if (redraw_) {
-            window_.Redraw();
-            redraw_ = false;
-        }
-    }
 }
 
-// Sleeps until an event comes or the next picture may be shown. SDL
-// waits in whole milliseconds, so the last fraction is slept precisely:
-// a present that starts late pushes every later one of a run back.
-void WindowLoop::WaitAndHandleEvents() {
+void WindowLoop::ReadInput(bool pictureWaiting) {
     SDL_Event event;
     int got = 0;
-    if (!frames_.Empty()) {
+    if (pictureWaiting) {
         const Nanoseconds wait = pacer_.WaitFrom(machine_.RealNow());
         const Nanoseconds millisecond = 1'000'000;
         if (wait >= millisecond) {
@@ -55,6 +36,26 @@ void WindowLoop::WaitAndHandleEvents() {
         Handle(event);
         got = SDL_PollEvent(&event);
     }
+    // A picture about to be shown draws the window anew anyway.
+    if (redraw_ && !(pictureWaiting && MayPresent())) {
+        window_.Redraw();
+        redraw_ = false;
+    }
+}
+
+bool WindowLoop::MayPresent() { return pacer_.WaitFrom(machine_.RealNow()) == 0; }
+
+void WindowLoop::Present(std::int64_t, const Picture& picture) {
+    pacer_.Presenting(machine_.RealNow());
+    shown_ = picture;
+    window_.Show(shown_);
+    redraw_ = false;
+}
+
+void WindowLoop::Wake() {
+    SDL_Event event{};
+    event.type = wakeEvent_;
+    SDL_PushEvent(&event);
 }
 
 void WindowLoop::Handle(const SDL_Event& event) {
@@ -171,13 +172,4 @@ void WindowLoop::Perform(WindowShortcut shortcut) {
             std::fprintf(stderr, "portrait: screenshot not saved: %s\n", saved.error.c_str());
         }
     }
-}
-
-void WindowLoop::PresentNextFrame() {
-    std::optional<QueuedFrame> frame = frames_.Take();
-    pacer_.Presenting(machine_.RealNow());
-    shown_ = *frame->picture;
-    window_.Show(shown_);
-    redraw_ = false;
-    trace_.Frame(frame->number, machine_.RealNow(), frame->hash);
 }

@@ -1,38 +1,35 @@
-// The window's loop on the host's thread: it shows each picture the machine
-// completed, paced to the display, and passes the host's keys on, until the
-// program has ended.
+// The window as a session's host, on the host's thread: it shows each
+// picture the machine completed, paced to the display, and passes the host's
+// keys and the window's events on.
 #pragma once
 
 #include <SDL.h>
 
 #include <bitset>
 
-#include "platform/kit/frame_queue.h"
 #include "platform/kit/held_keys.h"
-#include "platform/kit/program_runner.h"
-#include "platform/kit/trace.h"
+#include "platform/kit/session_host.h"
 #include "platform/pc/machine.h"
 #include "platform/window/picture_window.h"
 #include "platform/window/present_pacer.h"
 #include "platform/window/window_shortcuts.h"
 
-class WindowLoop {
+class WindowLoop final : public SessionHost {
 public:
-    // Frames come from `frames`, each traced as it reaches the screen.
-    WindowLoop(PictureWindow& window, Machine& machine, FrameQueue& frames, Trace& trace,
-               const ProgramRunner& program);
+    // Shows black until the first picture.
+    WindowLoop(PictureWindow& window, Machine& machine);
 
-    // Shows pictures and passes keys on until the program has ended. The
-    // end is read off the runner after every wake: the event that says so
-    // only wakes the loop, and if the queue was too full to take it, the
-    // events that filled it wake the loop instead.
-    void Run();
-
-private:
     // Sleeps until an event comes or the next picture may be shown. SDL
     // waits in whole milliseconds, so the last fraction is slept precisely:
     // a present that starts late pushes every later one of a run back.
-    void WaitAndHandleEvents();
+    // A wake is an event of its own; if SDL's queue was too full to take
+    // it, the events that filled it wake the loop instead.
+    void ReadInput(bool pictureWaiting) override;
+    bool MayPresent() override;
+    void Present(std::int64_t number, const Picture& picture) override;
+    void Wake() override;
+
+private:
     void Handle(const SDL_Event& event);
 
     // The window's close button: the program is asked to end through its
@@ -46,13 +43,10 @@ private:
     void WindowEvent(const SDL_WindowEvent& event);
     void ReleaseHeldKeys();
     void Perform(WindowShortcut shortcut);
-    void PresentNextFrame();
 
     PictureWindow& window_;
     Machine& machine_;
-    FrameQueue& frames_;
-    Trace& trace_;
-    const ProgramRunner& program_;
+    const Uint32 wakeEvent_;
     HeldKeys keys_;
     PresentPacer pacer_;
     Picture shown_;  // black until the first picture

@@ -1,5 +1,7 @@
-// A pipe that wakes the terminal loop's poll(), from signal handlers and
-// the program's thread; what to do is in flags they set before.
+// A pipe that wakes a poll(), from signal handlers and other threads; what
+// to do is in flags they set before. Once notified it stays readable until
+// drained, so it can also stand for a state that never goes back (a run that
+// has ended), which every wait of the run can watch beside its own files.
 #pragma once
 
 class WakePipe {

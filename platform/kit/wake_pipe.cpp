@@ -1,4 +1,4 @@
-#include "platform/terminal/wake_pipe.h"
+#include "platform/kit/wake_pipe.h"
 
 #include <fcntl.h>
 #include <unistd.h>
