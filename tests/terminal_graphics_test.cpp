@@ -44,6 +44,9 @@ TEST(FitPixels, WholeScalesOnEachAxisNearestTheAspectThatLeaveTheLastRowClear) {
         {{120, 40}, {7, 15}, AspectChoice::Monitor, Graphics, {{2, 2}, 14, 6, {7, 15}}},
         // Exactly 320 x 200 pixels above the last row.
         {{32, 11}, {10, 20}, AspectChoice::Monitor, Graphics, {{1, 1}, 0, 0, {10, 20}}},
+        // A terminal that claims 65535 x 65535 pixels: no larger than the
+        // largest window, 5120 x 3840 (16 x 19, 5120 x 3800).
+        {{1000, 400}, {65, 163}, AspectChoice::Monitor, Graphics, {{16, 19}, 0, 0, {65, 163}}},
         // Too few pixels, no row but the last, or a terminal that does not say.
         {{31, 11}, {10, 20}, AspectChoice::Monitor, Graphics, {}},
         {{31, 11}, {10, 20}, AspectChoice::Square, Graphics, {}},

@@ -35,10 +35,10 @@ PixelRect ScaledRect(PixelRect area, PixelScale scale) {
 }
 
 std::vector<std::uint8_t> ScaledPixels(const Picture& picture, PixelScale scale, PixelRect area) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(area.width * area.height * 3));
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 3);
     std::uint8_t* out = pixels.data();
     for (int y = area.y; y < area.y + area.height; ++y) {
-        const std::uint8_t* row = picture.rgb.data() + (y / scale.down) * picture.width * 3;
+        const std::uint8_t* row = picture.rgb.data() + static_cast<std::size_t>((y / scale.down) * picture.width * 3);
         for (int x = area.x; x < area.x + area.width; ++x) {
             std::memcpy(out, row + (x / scale.across) * 3, 3);
             out += 3;

@@ -1,10 +1,19 @@
 #include "platform/terminal/pixel_layout.h"
 
+#include <algorithm>
+
 PixelLayout FitPixels(TerminalSize terminal, CellPixels cell, AspectChoice aspect, Size picture) {
     if (cell.width <= 0 || cell.height <= 0 || terminal.rows < 2) {
         return {};
     }
-    const Size room{terminal.columns * cell.width, (terminal.rows - 1) * cell.height};
+    // The terminal's word for its size is not trusted: past what the
+    // largest window shows, a bigger picture serves nobody and only costs
+    // memory (and a claimed 65535 pixels a side would overflow the sums).
+    const Proportion shape = PictureProportion(aspect);
+    const int widest = LargestPictureScale * PictureWidth;
+    const Size room{static_cast<int>(std::min<long long>(1LL * terminal.columns * cell.width, widest)),
+                    static_cast<int>(std::min<long long>(1LL * (terminal.rows - 1) * cell.height,
+                                                         ScaledToNearest(widest, shape.down, shape.across)))};
     const PixelScale scale = IntegerPixelScale(aspect, picture, room);
     if (scale.across < 1) {
         return {};
