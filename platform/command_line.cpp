@@ -50,6 +50,10 @@ const char* UsageText() {
            "  --pixels kitty|sixel|symbols\n"
            "                       terminal: kitty graphics, sixels or character cells\n"
            "                       (default: what the terminal says it can show)\n"
+           "  --colors full|256|16 terminal: the cells' colours (default: what the terminal\n"
+           "                       says it has)\n"
+           "  --dither none|ordered|diffusion\n"
+           "                       terminal: how cells mix colours the terminal lacks\n"
            "  --scale N            window: starting size, N times 320 pixels wide (1-16)\n"
            "  --integer-scale      window: each picture pixel a whole number of screen pixels\n"
            "  --keys FILE          headless: key script, one '<seconds> <down|up|tap> <key>'\n"
@@ -132,6 +136,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                 return Refused("--pixels takes kitty, sixel or symbols");
             }
             options.pixels = text == "kitty" ? PixelChoice::Kitty : text == "sixel" ? PixelChoice::Sixel : PixelChoice::Symbols;
+        } else if (arg == "--colors") {
+            if (!value(text) || (text != "full" && text != "256" && text != "16")) {
+                return Refused("--colors takes full, 256 or 16");
+            }
+            options.colours = text == "full" ? ColourChoice::Full : text == "256" ? ColourChoice::Table256 : ColourChoice::Table16;
+        } else if (arg == "--dither") {
+            if (!value(text) || (text != "none" && text != "ordered" && text != "diffusion")) {
+                return Refused("--dither takes none, ordered or diffusion");
+            }
+            options.dither = text == "none" ? DitherChoice::None : text == "ordered" ? DitherChoice::Ordered : DitherChoice::Diffusion;
         } else if (arg == "--scale") {
             if (!value(text) || !ParseScale(text, options.scale)) {
                 return Refused("--scale takes a whole number from 1 to 16");

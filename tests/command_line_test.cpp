@@ -54,6 +54,8 @@ TEST_P(AcceptedCommandLines, GiveTheseOptions) {
     EXPECT_EQ(got.untilSeconds, want.untilSeconds);
     EXPECT_EQ(got.aspect, want.aspect);
     EXPECT_EQ(got.scale, want.scale);
+    EXPECT_EQ(got.colours, want.colours);
+    EXPECT_EQ(got.dither, want.dither);
     EXPECT_EQ(got.help, want.help);
     EXPECT_EQ(got.version, want.version);
 }
@@ -72,6 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                      o.frontEnd = FrontEndChoice::Window;
                      o.aspect = AspectChoice::Square;
                      o.scale = 3;
+                 })},
+        Accepted{"TerminalColours", {"--terminal", "--colors", "16", "--dither=ordered"}, With([](CommandLine& o) {
+                     o.frontEnd = FrontEndChoice::Terminal;
+                     o.colours = ColourChoice::Table16;
+                     o.dither = DitherChoice::Ordered;
                  })},
         Accepted{"TheSameFrontEndTwice", {"--terminal", "--terminal"},
                  With([](CommandLine& o) { o.frontEnd = FrontEndChoice::Terminal; })},
@@ -138,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"FlagWithAValue", {"--headless=yes"}, "--headless takes no value"},
         Refused{"VersionWithAValue", {"--version=2"}, "--version takes no value"},
         Refused{"ScaleOutOfRange", {"--scale=17"}, "--scale takes a whole number from 1 to 16"},
+        Refused{"ColoursUnknown", {"--colors=8"}, "--colors takes full, 256 or 16"},
+        Refused{"DitherUnknown", {"--dither", "noise"}, "--dither takes none, ordered or diffusion"},
         Refused{"AspectUnknown", {"--aspect=wide"}, "--aspect takes monitor or square"},
         Refused{"KeysWithoutHeadless", {"--keys", "a.keys"}, "--keys, --frames and --console go with --headless"},
         Refused{"ConsoleWithoutHeadless", {"--window", "--console"}, "--keys, --frames and --console go with --headless"},

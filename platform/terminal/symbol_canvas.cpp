@@ -30,19 +30,35 @@ SymbolSet SymbolsFor(int columns, int rows) {
     return columns >= PictureWidth && 2 * rows >= PictureHeight ? SymbolSet::HalfBlocks : SymbolSet::FineBlocks;
 }
 
-SymbolCanvas::SymbolCanvas(int columns, int rows, ColourDepth depth)
-    : depth_(depth), cells_{columns, rows, {}}, chafa_(new Chafa) {
+ChafaDitherMode DitherMode(DitherChoice choice) {
+    switch (choice) {
+        case DitherChoice::None:
+            return CHAFA_DITHER_MODE_NONE;
+        case DitherChoice::Ordered:
+            return CHAFA_DITHER_MODE_ORDERED;
+        case DitherChoice::Automatic:
+        case DitherChoice::Diffusion:
+            break;
+    }
+    return CHAFA_DITHER_MODE_DIFFUSION;
+}
+
+SymbolCanvas::SymbolCanvas(int columns, int rows, ColourDepth depth, CellColouring colouring)
+    : depth_(depth), palette_(colouring.palette), cells_{columns, rows, {}}, chafa_(new Chafa) {
     cells_.cells.resize(static_cast<std::size_t>(columns * rows));
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_cell_geometry(config, CellSide, CellSide);
     // 240: the table without its first 16 entries, which each terminal
     // colours its own way.
-    chafa_canvas_config_set_canvas_mode(config, depth == ColourDepth::TrueColour ? CHAFA_CANVAS_MODE_TRUECOLOR
+    // With a palette of its own colours chafa works in 24-bit and each
+    // colour goes to the nearest entry after.
+    const bool table = depth != ColourDepth::TrueColour && palette_ == nullptr;
+    chafa_canvas_config_set_canvas_mode(config, !table                          ? CHAFA_CANVAS_MODE_TRUECOLOR
                                                 : depth == ColourDepth::Table256 ? CHAFA_CANVAS_MODE_INDEXED_240
                                                                                  : CHAFA_CANVAS_MODE_INDEXED_16);
-    if (depth != ColourDepth::TrueColour) {
+    if (table) {
         chafa_canvas_config_set_color_space(config, CHAFA_COLOR_SPACE_DIN99D);
-        chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_DIFFUSION);
+        chafa_canvas_config_set_dither_mode(config, DitherMode(colouring.dither));
     }
     // Chafa's preprocessing brightens and saturates what it is given as a
     // whole: the dark 16-colour portrait turned bright red and yellow, and a
@@ -100,7 +116,7 @@ const CellPicture& SymbolCanvas::Draw(const Picture& picture, PixelRect cells) {
             gint foreground = 0;
             gint background = 0;
             // Packed RGB in 24-bit; the table entries themselves otherwise.
-            if (depth_ == ColourDepth::TrueColour) {
+            if (depth_ == ColourDepth::TrueColour || palette_ != nullptr) {
                 chafa_canvas_get_colors_at(chafa_->canvas, column, row, &foreground, &background);
             } else {
                 chafa_canvas_get_raw_colors_at(chafa_->canvas, column, row, &foreground, &background);
@@ -109,6 +125,10 @@ const CellPicture& SymbolCanvas::Draw(const Picture& picture, PixelRect cells) {
             // black if it were.
             cell.foreground = foreground < 0 ? Black(depth_) : static_cast<ColourKey>(foreground);
             cell.background = background < 0 ? Black(depth_) : static_cast<ColourKey>(background);
+            if (palette_ != nullptr) {
+                cell.foreground = foreground < 0 ? Black(depth_) : palette_->Nearest(cell.foreground);
+                cell.background = background < 0 ? Black(depth_) : palette_->Nearest(cell.background);
+            }
         }
     }
     return cells_;

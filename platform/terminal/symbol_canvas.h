@@ -20,7 +20,9 @@
 #include "platform/pc/scan_out.h"
 #include "platform/terminal/area_scaler.h"
 #include "platform/terminal/picture_area.h"
+#include "platform/command_line.h"
 #include "platform/terminal/terminal_colour.h"
+#include "platform/terminal/terminal_palette.h"
 
 struct SymbolCell {
     char32_t symbol = U' ';
@@ -54,9 +56,17 @@ SymbolSet SymbolsFor(int columns, int rows);
 // `columns` x `rows`; as a PixelRect of cells.
 PixelRect CellsUnder(const Picture& picture, PixelRect area, int columns, int rows);
 
+// How cells are coloured beyond their depth: with a palette of the
+// picture's own colours (each cell's colours the nearest of it, no dither),
+// else in the standard table with the dither chosen.
+struct CellColouring {
+    DitherChoice dither = DitherChoice::Automatic;
+    TerminalPalette* palette = nullptr;  // set by the caller; outlives the canvas
+};
+
 class SymbolCanvas {
 public:
-    SymbolCanvas(int columns, int rows, ColourDepth depth);
+    SymbolCanvas(int columns, int rows, ColourDepth depth, CellColouring colouring = {});
     ~SymbolCanvas();
     SymbolCanvas(const SymbolCanvas&) = delete;
     SymbolCanvas& operator=(const SymbolCanvas&) = delete;
@@ -70,6 +80,7 @@ public:
 private:
     struct Chafa;
     ColourDepth depth_;
+    TerminalPalette* palette_;
     // For the last picture's size: the mode changes it.
     std::optional<AreaScaler> scaler_;
     CellPicture cells_;

@@ -98,6 +98,7 @@ bool ReadAnswers(std::string_view answers, TerminalCapabilities& capabilities) {
             }
         } else if (rest.substr(0, 11) == "\x1B]4;255;rgb") {
             AtLeast(capabilities, ColourDepth::Table256);
+            capabilities.palette = true;
         } else if (rest.substr(0, 3) == "\x1B[?") {
             const std::size_t end = rest.find_first_not_of("0123456789;", 3);
             if (end != std::string_view::npos && rest[end] == 'c') {
@@ -125,4 +126,22 @@ PixelMode ChoosePixelMode(PixelChoice choice, const TerminalCapabilities& capabi
     return capabilities.kittyGraphics ? PixelMode::KittyGraphics
            : capabilities.sixels      ? PixelMode::Sixels
                                       : PixelMode::Symbols;
+}
+
+CellColours ChooseCellColours(ColourChoice choice, const TerminalCapabilities& capabilities) {
+    ColourDepth depth = capabilities.depth;
+    switch (choice) {
+        case ColourChoice::Full:
+            depth = ColourDepth::TrueColour;
+            break;
+        case ColourChoice::Table256:
+            depth = ColourDepth::Table256;
+            break;
+        case ColourChoice::Table16:
+            depth = ColourDepth::Table16;
+            break;
+        case ColourChoice::Automatic:
+            break;
+    }
+    return {depth, capabilities.palette && depth != ColourDepth::TrueColour};
 }

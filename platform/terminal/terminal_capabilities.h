@@ -15,6 +15,9 @@ struct TerminalCapabilities {
     // tmux keeps graphics to itself unless passed through, and answers the
     // queries for itself, so its pane gets symbols.
     bool insideTmux = false;
+    // It answered a query for a colour of its table (OSC 4), so it takes
+    // new colours for the table too.
+    bool palette = false;
 };
 
 // `environment`: NAME=value strings ending in a null, as environ.
@@ -41,3 +44,12 @@ enum class PixelMode { KittyGraphics, Sixels, Symbols };
 
 // The option if given, else the best mode the terminal has.
 PixelMode ChoosePixelMode(PixelChoice choice, const TerminalCapabilities& capabilities);
+
+// The cells' colours: the depth (the option's, else the terminal's), and
+// whether the terminal's table is set to the picture's colours, which it is
+// wherever the terminal takes it and 24-bit colour is not used.
+struct CellColours {
+    ColourDepth depth;
+    bool palette;
+};
+CellColours ChooseCellColours(ColourChoice choice, const TerminalCapabilities& capabilities);

@@ -139,10 +139,15 @@ public:
     TerminalLoop(const CommandLine& options, TtySession& tty, Machine& machine, FrameQueue& frames,
                  Trace& trace, const TerminalCapabilities& capabilities)
         : options_(options), tty_(tty), machine_(machine), frames_(frames), trace_(trace), keys_(machine),
-          mode_(ChoosePixelMode(options.pixels, capabilities)), symbols_(capabilities.depth),
+          mode_(ChoosePixelMode(options.pixels, capabilities)),
+          colours_(ChooseCellColours(options.colours, capabilities)),
+          symbols_(colours_.depth, colours_.palette, options.dither),
           graphics_(mode_), size_(tty.Size()), cellPixels_(tty.CellSize()) {}
 
     void Start() {
+        if (colours_.palette) {
+            tty_.ResetPaletteOnRestore();
+        }
         tty_.Write(KeyboardQuery);
         Draw();
     }
@@ -342,6 +347,7 @@ private:
     Trace& trace_;
     HeldKeys keys_;
     PixelMode mode_;
+    CellColours colours_;
     SymbolScreen symbols_;
     GraphicsScreen graphics_;
     bool drawingPixels_ = false;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/pc/host_write.h"
+#include "platform/terminal/terminal_palette.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ struct SavedTerminal {
     unsigned keyboardFlags = 0;  // pushed, to push again on Retake
     std::atomic<bool> active{false};
     std::atomic<bool> flagsPushed{false};
+    std::atomic<bool> paletteSet{false};
     // What handled the faults before us (the default, or a sanitizer's).
     struct sigaction previous[FaultSignalCount] = {};
 };
@@ -77,6 +79,7 @@ std::unique_ptr<TtySession> TtySession::Open(std::string& error) {
     saved.raw = raw;
     saved.keyboardFlags = 0;
     saved.flagsPushed.store(false);
+    saved.paletteSet.store(false);
     saved.active.store(true);
     for (std::size_t i = 0; i < FaultSignalCount; ++i) {
         struct sigaction action{};
@@ -128,6 +131,8 @@ void TtySession::PushKeyboardFlags(unsigned flags) const {
     Write(push);
 }
 
+void TtySession::ResetPaletteOnRestore() const { saved.paletteSet.store(true); }
+
 void TtySession::Retake() const {
     if (saved.active.load()) {
         return;
@@ -146,6 +151,9 @@ void TtySession::Restore() {
     }
     if (saved.flagsPushed.exchange(false)) {
         WriteAll(saved.fd, PopKeyboardFlags, sizeof PopKeyboardFlags - 1);
+    }
+    if (saved.paletteSet.load()) {
+        WriteAll(saved.fd, PaletteReset, sizeof PaletteReset - 1);
     }
     WriteAll(saved.fd, LeaveSequence, sizeof LeaveSequence - 1);
     // Flushing drops key events still unread, so none reach the shell.

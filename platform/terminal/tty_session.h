@@ -30,6 +30,9 @@ public:
     void Write(std::string_view bytes) const;
     // Pushes progressive keyboard flags; Restore pops them.
     void PushKeyboardFlags(unsigned flags) const;
+    // From now on every Restore gives the terminal its own colour table
+    // back: the program has set entries of it.
+    void ResetPaletteOnRestore() const;
     // Safe to call more than once, and from a signal handler.
     static void Restore();
     // Takes the terminal again after Restore, as Open left it (for a process
