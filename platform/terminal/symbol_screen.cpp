@@ -24,24 +24,13 @@ std::string SymbolScreen::Update(const Picture& picture, const CellLayout& layou
         canvas_.emplace(layout.columns, layout.rows, depth_,
                         CellColouring{dither_, palette_ ? &*palette_ : nullptr});
         canvas_->Draw(picture);
-        unsettled_ = false;
     } else {
         canvas_->Draw(picture, CellsUnder(picture, ChangedArea(*last_, picture), layout.columns, layout.rows));
-        unsettled_ = depth_ != ColourDepth::TrueColour && !palette_;
     }
     layout_ = layout;
     *last_ = picture;
     drawn_ = true;
     return out + cells_.Update(canvas_->Cells(), layout);
-}
-
-std::string SymbolScreen::Settle() {
-    if (!unsettled_ || !drawn_ || !canvas_) {
-        return "";
-    }
-    unsettled_ = false;
-    canvas_->Draw(*last_);
-    return cells_.Update(canvas_->Cells(), layout_);
 }
 
 std::string SymbolScreen::TooSmall(TerminalSize terminal) {

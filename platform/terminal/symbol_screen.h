@@ -21,14 +21,6 @@ public:
     explicit SymbolScreen(ColourDepth depth, bool palette = false, DitherChoice dither = DitherChoice::Automatic);
 
     std::string Update(const Picture& picture, const CellLayout& layout);
-    // The last picture drawn whole again. Error diffusion carries each
-    // cell's error into the cells after it, so cells redrawn in parts (the
-    // changed area only) drift from the whole picture's; once the picture
-    // is still, this puts the whole one's cells on the screen, sending only
-    // those that come out different.
-    std::string Settle();
-    // Whether Update drew only part of the picture, so Settle has work.
-    bool Unsettled() const { return unsettled_; }
     // Gives the terminal its own table back first, for the message's colours.
     std::string TooSmall(TerminalSize terminal);
     void Forget();
@@ -42,6 +34,5 @@ private:
     std::optional<SymbolCanvas> canvas_;
     CellLayout layout_;
     bool drawn_ = false;  // the last picture is on the screen
-    bool unsettled_ = false;
     std::unique_ptr<Picture> last_ = std::make_unique<Picture>();
 };

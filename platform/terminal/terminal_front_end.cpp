@@ -50,9 +50,6 @@ constexpr char KeyboardQuery[] = "\x1B[?u\x1B[c";
 // A terminal sends an escape sequence in one piece; an ESC with nothing
 // after it this long is the Esc key.
 constexpr std::chrono::milliseconds LoneEscapeWait{30};
-// A picture drawn in parts is drawn whole once it has been still this long:
-// longer than the animation's refreshes, shorter than a reader notices.
-constexpr std::chrono::milliseconds SettleWait{150};
 // How long the terminal may take to say what it can show.
 constexpr std::chrono::milliseconds ProbeLimit{300};
 
@@ -177,19 +174,13 @@ public:
         if (const std::optional<PcKey> key = releases_.Expire(now)) {
             keys_.Release(*key);
         }
-        if (settleDeadline_ && now >= *settleDeadline_) {
-            settleDeadline_.reset();
-            tty_.Write(symbols_.Settle());
-        }
     }
 
     // Milliseconds poll() may wait, -1 for no limit.
     int Timeout() const {
         std::optional<Clock::time_point> next = releases_.Deadline();
-        for (const std::optional<Clock::time_point>& deadline : {escapeDeadline_, settleDeadline_}) {
-            if (deadline && (!next || *deadline < *next)) {
-                next = deadline;
-            }
+        if (escapeDeadline_ && (!next || *escapeDeadline_ < *next)) {
+            next = escapeDeadline_;
         }
         if (!next) {
             return -1;
@@ -272,7 +263,6 @@ private:
         tooSmallShown_ = false;
         if (havePicture_) {
             tty_.Write(symbols_.Update(*picture_, layout));
-            settleDeadline_ = symbols_.Unsettled() ? std::optional(Clock::now() + SettleWait) : std::nullopt;
         }
     }
 
@@ -356,7 +346,6 @@ private:
     TerminalInputDecoder decoder_;
     SynthesizedRelease releases_;
     std::optional<Clock::time_point> escapeDeadline_;
-    std::optional<Clock::time_point> settleDeadline_;
     bool flagsPushed_ = false;
     bool exactKeys_ = false;
     bool tooSmallShown_ = false;
