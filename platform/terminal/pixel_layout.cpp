@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-PixelLayout FitPixels(TerminalSize terminal, CellPixels cell, AspectChoice aspect, Size picture) {
+PixelLayout FitPixels(TerminalSize terminal, CellPixels cell, AspectChoice aspect, Size picture, bool wholePixels) {
     if (cell.width <= 0 || cell.height <= 0 || terminal.rows < 2) {
         return {};
     }
@@ -14,10 +14,13 @@ PixelLayout FitPixels(TerminalSize terminal, CellPixels cell, AspectChoice aspec
     const Size room{static_cast<int>(std::min<long long>(1LL * terminal.columns * cell.width, widest)),
                     static_cast<int>(std::min<long long>(1LL * (terminal.rows - 1) * cell.height,
                                                          ScaledToNearest(widest, shape.down, shape.across)))};
-    const PixelScale scale = IntegerPixelScale(aspect, picture, room);
-    if (scale.across < 1) {
-        return {};
+    Rect shown = FitProportion(room, shape);
+    if (aspect == AspectChoice::Square || wholePixels || shown.width < picture.width || shown.height < picture.height) {
+        const PixelScale scale = IntegerPixelScale(aspect, picture, room);
+        if (scale.across < 1) {
+            return {};
+        }
+        shown = Centre(room, {scale.across * picture.width, scale.down * picture.height});
     }
-    const Rect shown = Centre(room, {scale.across * picture.width, scale.down * picture.height});
-    return {scale, shown.x / cell.width, shown.y / cell.height, cell};
+    return {shown.width, shown.height, shown.x / cell.width, shown.y / cell.height, cell};
 }

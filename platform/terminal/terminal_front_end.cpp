@@ -236,7 +236,8 @@ private:
         const PixelLayout pixels =
             mode_ == PixelMode::Symbols
                 ? PixelLayout{}
-                : FitPixels(size_, cellPixels_, options_.aspect, {picture_->width, picture_->height});
+                : FitPixels(size_, cellPixels_, options_.aspect, {picture_->width, picture_->height},
+                            options_.integerScale);
         if (pixels.Fits() != drawingPixels_) {
             drawingPixels_ = pixels.Fits();
             symbols_.Forget();
