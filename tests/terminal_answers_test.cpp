@@ -22,6 +22,11 @@ using namespace std::chrono_literals;
 const std::string KeyboardQuery = "\x1b[?u\x1b[c";
 const std::string LegacyAnswer = "\x1b[?62;22c";
 
+// The probe's queries end with the device attributes request; a terminal
+// with kitty graphics and sixels answers them so.
+const std::string ProbeEnd = "\x1b]4;255;?\x1b\\\x1b[c";
+const std::string GraphicsAnswer = "\x1b_Gi=31;OK\x1b\\\x1b[?62;4;22c";
+
 struct ImageSize {
     long width = 0;
     long height = 0;
@@ -48,6 +53,8 @@ TEST_P(HugePixels, DrawTheLargestPictureThatServesAndEndNormally) {
     PtyTerminal terminal({PORTRAIT_BINARY, "--terminal", "--pixels", GetParam()}, {"COLORTERM=truecolor"}, 1000,
                          400, 65535, 65535);
     ASSERT_TRUE(terminal.Started());
+    ASSERT_TRUE(terminal.ReadUntilContains(ProbeEnd, 20s)) << terminal.Output();
+    terminal.Type(GraphicsAnswer);
     ASSERT_TRUE(terminal.ReadUntilContains(KeyboardQuery, 20s)) << terminal.Output();
     terminal.Type(LegacyAnswer);
     ASSERT_TRUE(terminal.ReadUntil([](const std::string& out) { return FirstImage(out).has_value(); }, 60s))
@@ -62,8 +69,7 @@ TEST_P(HugePixels, DrawTheLargestPictureThatServesAndEndNormally) {
 
 INSTANTIATE_TEST_SUITE_P(TerminalOnPty, HugePixels, ::testing::Values("kitty", "sixel"));
 
-// The probe's query for the table's last entry, and xterm's answer.
-const std::string PaletteQuery = "\x1b]4;255;?\x1b\\\x1b[c";
+// xterm's answer to the probe: the table's last entry, and no graphics.
 const std::string PaletteAnswer = "\x1b]4;255;rgb:eeee/eeee/eeee\x1b\\\x1b[?62;22c";
 const std::string PaletteReset = "\x1b]104\x1b\\";
 
@@ -123,7 +129,7 @@ TEST_P(TerminalWithAPalette, DrawsWithThePicturesColoursAndGivesTheTableBack) {
     const PaletteCase& c = GetParam();
     PtyTerminal terminal({PORTRAIT_BINARY, "--terminal", "--colors", c.colours}, {"TERM=xterm"}, 160, 50);
     ASSERT_TRUE(terminal.Started());
-    ASSERT_TRUE(terminal.ReadUntilContains(PaletteQuery, 20s)) << terminal.Output();
+    ASSERT_TRUE(terminal.ReadUntilContains(ProbeEnd, 20s)) << terminal.Output();
     terminal.Type(PaletteAnswer);
     ASSERT_TRUE(terminal.ReadUntilContains(KeyboardQuery, 20s));
     terminal.Type(LegacyAnswer);

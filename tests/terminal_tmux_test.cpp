@@ -340,6 +340,22 @@ INSTANTIATE_TEST_SUITE_P(TerminalInTmux, FallbackInTmux,
                                            Fallback{"Table16", ColourDepth::Table16, "--colors 16", 100, 7.0}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// tmux keeps graphics to itself unless told to pass them through: a mode
+// asked for is refused in one line, and the picture drawn in cells.
+TEST_F(TerminalInTmux, AGraphicsModeTmuxKeepsToItselfIsRefusedInOneLine) {
+    PortraitInPane run(ColourDepth::TrueColour);
+    ASSERT_TRUE(run.Pane().Started());
+    run.Start("", "--pixels kitty");
+    EXPECT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour), "");
+    run.Pane().SendKeys("Escape");
+    const std::string text = run.WaitForExit();
+    EXPECT_NE(text.find("portrait: --pixels kitty: this terminal does not show kitty graphics (tmux passes them "
+                        "through only when set to); drawn in character cells instead\n" +
+                        Banner + "\nstatus=0\n"),
+              std::string::npos)
+        << text;
+}
+
 TEST_F(TerminalInTmux, ATooSmallTerminalSaysSoAndDrawsOnceItGrows) {
     PortraitInPane run(ColourDepth::TrueColour, {30, 10});
     ASSERT_TRUE(run.Pane().Started());

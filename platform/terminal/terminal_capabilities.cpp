@@ -115,9 +115,15 @@ bool ReadAnswers(std::string_view answers, TerminalCapabilities& capabilities) {
 PixelMode ChoosePixelMode(PixelChoice choice, const TerminalCapabilities& capabilities) {
     switch (choice) {
         case PixelChoice::Kitty:
-            return PixelMode::KittyGraphics;
+            if (capabilities.kittyGraphics) {
+                return PixelMode::KittyGraphics;
+            }
+            break;
         case PixelChoice::Sixel:
-            return PixelMode::Sixels;
+            if (capabilities.sixels) {
+                return PixelMode::Sixels;
+            }
+            break;
         case PixelChoice::Symbols:
             return PixelMode::Symbols;
         case PixelChoice::Automatic:
@@ -126,6 +132,19 @@ PixelMode ChoosePixelMode(PixelChoice choice, const TerminalCapabilities& capabi
     return capabilities.kittyGraphics ? PixelMode::KittyGraphics
            : capabilities.sixels      ? PixelMode::Sixels
                                       : PixelMode::Symbols;
+}
+
+std::string PixelModeRefusal(PixelChoice choice, const TerminalCapabilities& capabilities) {
+    const bool kitty = choice == PixelChoice::Kitty && !capabilities.kittyGraphics;
+    if (!kitty && !(choice == PixelChoice::Sixel && !capabilities.sixels)) {
+        return "";
+    }
+    const PixelMode instead = ChoosePixelMode(PixelChoice::Automatic, capabilities);
+    return std::string("--pixels ") + (kitty ? "kitty" : "sixel") + ": this terminal does not show " +
+           (kitty ? "kitty graphics" : "sixels") + (capabilities.insideTmux ? " (tmux passes them through only when set to)" : "") +
+           "; drawn in " +
+           (instead == PixelMode::KittyGraphics ? "kitty graphics" : instead == PixelMode::Sixels ? "sixels" : "character cells") +
+           " instead";
 }
 
 CellColours ChooseCellColours(ColourChoice choice, const TerminalCapabilities& capabilities) {

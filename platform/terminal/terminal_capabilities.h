@@ -3,6 +3,7 @@
 // then from what the terminal answers to a few queries.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/command_line.h"
@@ -42,8 +43,12 @@ bool ReadAnswers(std::string_view answers, TerminalCapabilities& capabilities);
 
 enum class PixelMode { KittyGraphics, Sixels, Symbols };
 
-// The option if given, else the best mode the terminal has.
+// The option if given and the terminal can show it, else the best mode the
+// terminal has.
 PixelMode ChoosePixelMode(PixelChoice choice, const TerminalCapabilities& capabilities);
+// One line saying that the mode asked for cannot be shown here and what is
+// drawn instead; empty when it can, or none was asked for.
+std::string PixelModeRefusal(PixelChoice choice, const TerminalCapabilities& capabilities);
 
 // The cells' colours: the depth (the option's, else the terminal's), and
 // whether the terminal's table is set to the picture's colours, which it is

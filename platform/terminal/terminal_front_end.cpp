@@ -278,6 +278,9 @@ private:
                 case TerminalInput::Kind::Break:
                     machine_.SendBreakNow();
                     break;
+                case TerminalInput::Kind::Suspend:
+                    Suspend();
+                    break;
                 case TerminalInput::Kind::KeyboardFlags:
                     KeyboardProtocol(input.flags);
                     break;
@@ -396,6 +399,8 @@ int RunTerminal(const CommandLine& options) {
 
     const TerminalCapabilities capabilities =
         ProbeTerminal(*tty, CapabilitiesFromEnvironment(environ), ProbeLimit);
+    // Said once the terminal is back on its normal screen, where it stays.
+    const std::string refusal = PixelModeRefusal(options.pixels, capabilities);
     TerminalLoop loop(options, *tty, machine, sink.Frames(), trace, capabilities);
     loop.Start();
     RunOutcome outcome{};
@@ -455,6 +460,9 @@ int RunTerminal(const CommandLine& options) {
     // are still held, so none can come between.
     tty.reset();
     signals.reset();
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "portrait: %s\n", refusal.c_str());
+    }
     output.Forward();
     const std::string traceError = trace.Finish();
     if (endingSignal == 0 && pollError == 0 && !traceError.empty()) {
