@@ -50,8 +50,13 @@ const char* UsageText() {
            "  --pixels kitty|sixel|symbols\n"
            "                       terminal: kitty graphics, sixels or character cells\n"
            "                       (default: what the terminal says it can show)\n"
+           "  --colors full|256|16 terminal: the cells' colours (default: what the terminal\n"
+           "                       says it has)\n"
+           "  --dither none|ordered|diffusion\n"
+           "                       terminal: how cells mix colours the terminal lacks\n"
            "  --scale N            window: starting size, N times 320 pixels wide (1-16)\n"
-           "  --integer-scale      window: each picture pixel a whole number of screen pixels\n"
+           "  --integer-scale      window, and the terminal's kitty graphics and sixels: each\n"
+           "                       picture pixel the same whole number of screen pixels\n"
            "  --keys FILE          headless: key script, one '<seconds> <down|up|tap> <key>'\n"
            "                       a line ('-' reads standard input)\n"
            "  --frames DIR         headless: write every changed picture as DIR/frame-N.png\n"
@@ -141,6 +146,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                 return refusedValue("--pixels takes kitty, sixel or symbols");
             }
             options.pixels = text == "kitty" ? PixelChoice::Kitty : text == "sixel" ? PixelChoice::Sixel : PixelChoice::Symbols;
+        } else if (arg == "--colors") {
+            if (!value(text) || (text != "full" && text != "256" && text != "16")) {
+                return refusedValue("--colors takes full, 256 or 16");
+            }
+            options.colours = text == "full" ? ColourChoice::Full : text == "256" ? ColourChoice::Table256 : ColourChoice::Table16;
+        } else if (arg == "--dither") {
+            if (!value(text) || (text != "none" && text != "ordered" && text != "diffusion")) {
+                return refusedValue("--dither takes none, ordered or diffusion");
+            }
+            options.dither = text == "none" ? DitherChoice::None : text == "ordered" ? DitherChoice::Ordered : DitherChoice::Diffusion;
         } else if (arg == "--scale") {
             if (!value(text) || !ParseScale(text, options.scale)) {
                 return refusedValue("--scale takes a whole number from 1 to 16");
@@ -155,9 +170,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (headlessOnly && options.frontEnd != FrontEndChoice::Headless) {
         return Refused("--keys, --frames and --console go with --headless");
     }
-    const bool windowOnly = options.scale != 0 || options.integerScale;
-    if (windowOnly && (options.frontEnd == FrontEndChoice::Headless || options.frontEnd == FrontEndChoice::Terminal)) {
-        return Refused("--scale and --integer-scale go with a window, not " + std::string(frontEndOption));
+    // The terminal's pixel modes scale as the window does; headless shows nothing.
+    if (options.scale != 0 && options.frontEnd == FrontEndChoice::Terminal) {
+        return Refused("--scale goes with a window, not --terminal");
+    }
+    if ((options.scale != 0 || options.integerScale) && options.frontEnd == FrontEndChoice::Headless) {
+        return Refused("--scale and --integer-scale go with a window or a terminal, not --headless");
     }
     return {options, {}};
 }

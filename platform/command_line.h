@@ -7,6 +7,8 @@
 enum class FrontEndChoice { Automatic, Window, Terminal, Headless };
 enum class AspectChoice { Monitor, Square };
 enum class PixelChoice { Automatic, Kitty, Sixel, Symbols };
+enum class ColourChoice { Automatic, Full, Table256, Table16 };
+enum class DitherChoice { Automatic, None, Ordered, Diffusion };
 
 struct CommandLine {
     FrontEndChoice frontEnd = FrontEndChoice::Automatic;
@@ -17,6 +19,8 @@ struct CommandLine {
     double untilSeconds = 60;
     AspectChoice aspect = AspectChoice::Monitor;
     PixelChoice pixels = PixelChoice::Automatic;  // terminal: how the picture is drawn
+    ColourChoice colours = ColourChoice::Automatic;  // terminal: how many colours its cells have
+    DitherChoice dither = DitherChoice::Automatic;   // terminal: how cells mix the colours they lack
     int scale = 0;  // window: starting size, 0 = a size that fits the desktop
     bool integerScale = false;  // window: whole screen pixels per picture pixel
     bool help = false;

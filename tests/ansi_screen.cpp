@@ -60,10 +60,58 @@ void AnsiScreen::Sgr(std::string_view parameters) {
     }
 }
 
+// "4;N;rgb:RR/GG/BB;..." sets entries (two hex digits or four a channel);
+// "104" gives them all back.
+void AnsiScreen::Osc(std::string_view body) {
+    if (body == "104") {
+        entries_.clear();
+        return;
+    }
+    if (!body.starts_with("4;")) {
+        return;
+    }
+    std::size_t at = 2;
+    while (at < body.size()) {
+        const std::size_t semicolon = body.find(';', at);
+        if (semicolon == std::string_view::npos) {
+            return;
+        }
+        const int entry = std::atoi(std::string(body.substr(at, semicolon - at)).c_str());
+        const std::size_t end = std::min(body.find(';', semicolon + 1), body.size());
+        const std::string spec(body.substr(semicolon + 1, end - semicolon - 1));
+        at = end + 1;
+        if (!spec.starts_with("rgb:")) {
+            continue;  // a query
+        }
+        std::uint32_t colour = 0;
+        std::size_t channelStart = 4;
+        for (int channel = 0; channel < 3; ++channel) {
+            const std::size_t channelEnd = std::min(spec.find('/', channelStart), spec.size());
+            const std::string digits = spec.substr(channelStart, channelEnd - channelStart);
+            colour = colour << 8 | static_cast<std::uint32_t>(std::strtoul(digits.substr(0, 2).c_str(), nullptr, 16));
+            channelStart = channelEnd + 1;
+        }
+        entries_[entry] = colour;
+    }
+}
+
 void AnsiScreen::Apply(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+        if (c == 0x1B && i + 1 < bytes.size() && (bytes[i + 1] == ']' || bytes[i + 1] == 'P' || bytes[i + 1] == '_')) {
+            // A string, to ST (or BEL for OSC).
+            const std::size_t end = bytes.find("\x1B\\", i + 2);
+            const std::size_t bell = bytes[i + 1] == ']' ? bytes.find('\a', i + 2) : std::string_view::npos;
+            const std::size_t stop = std::min(end, bell);
+            if (stop == std::string_view::npos) {
+                unknown_.push_back("open string");
+                return;
+            }
+            if (bytes[i + 1] == ']') {
+                Osc(bytes.substr(i + 2, stop - i - 2));
+            }
+            i = stop + (stop == bell ? 1 : 2);
+        } else if (c == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
             std::size_t j = i + 2;
             while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) >= 0x20 &&
                    static_cast<unsigned char>(bytes[j]) <= 0x3F) {

@@ -54,6 +54,8 @@ TEST_P(AcceptedCommandLines, GiveTheseOptions) {
     EXPECT_EQ(got.untilSeconds, want.untilSeconds);
     EXPECT_EQ(got.aspect, want.aspect);
     EXPECT_EQ(got.scale, want.scale);
+    EXPECT_EQ(got.colours, want.colours);
+    EXPECT_EQ(got.dither, want.dither);
     EXPECT_EQ(got.help, want.help);
     EXPECT_EQ(got.version, want.version);
 }
@@ -72,6 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                      o.frontEnd = FrontEndChoice::Window;
                      o.aspect = AspectChoice::Square;
                      o.scale = 3;
+                 })},
+        Accepted{"TerminalColours", {"--terminal", "--colors", "16", "--dither=ordered"}, With([](CommandLine& o) {
+                     o.frontEnd = FrontEndChoice::Terminal;
+                     o.colours = ColourChoice::Table16;
+                     o.dither = DitherChoice::Ordered;
                  })},
         Accepted{"TheSameFrontEndTwice", {"--terminal", "--terminal"},
                  With([](CommandLine& o) { o.frontEnd = FrontEndChoice::Terminal; })},
@@ -141,11 +148,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"AspectUnknown", {"--aspect=wide"}, "--aspect takes monitor or square, not 'wide'"},
         Refused{"PixelsUnknownIsQuoted", {"--pixels", "\x1b[2J"},
                 "--pixels takes kitty, sixel or symbols, not '\\x1B[2J'"},
+        Refused{"ColoursUnknown", {"--colors=8"}, "--colors takes full, 256 or 16, not '8'"},
+        Refused{"DitherUnknown", {"--dither", "noise"}, "--dither takes none, ordered or diffusion, not 'noise'"},
         Refused{"KeysWithoutHeadless", {"--keys", "a.keys"}, "--keys, --frames and --console go with --headless"},
         Refused{"ConsoleWithoutHeadless", {"--window", "--console"}, "--keys, --frames and --console go with --headless"},
-        Refused{"ScaleWithHeadless", {"--scale", "2", "--headless"}, "--scale and --integer-scale go with a window, not --headless"},
-        Refused{"IntegerScaleWithTerminal", {"--terminal", "--integer-scale"},
-                "--scale and --integer-scale go with a window, not --terminal"},
+        Refused{"ScaleWithHeadless", {"--scale", "2", "--headless"},
+                "--scale and --integer-scale go with a window or a terminal, not --headless"},
+        Refused{"IntegerScaleWithHeadless", {"--headless", "--integer-scale"},
+                "--scale and --integer-scale go with a window or a terminal, not --headless"},
+        Refused{"ScaleWithTerminal", {"--terminal", "--scale=2"}, "--scale goes with a window, not --terminal"},
         Refused{"AnArgumentThatIsNoOption", {"--headless", "extra-arg"},
                 "unexpected argument 'extra-arg' (see portrait --help)"},
         Refused{"ALoneDash", {"-"}, "unexpected argument '-' (see portrait --help)"},

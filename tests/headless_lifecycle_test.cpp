@@ -135,7 +135,7 @@ TEST(CommandLine, BadInputIsOneClearLineAndStatus2AndTheProgramDoesNotStart) {
         {{"--keys", "x"}, nullptr, "portrait: --keys, --frames and --console go with --headless\n"},
         {{"--window", "--console"}, nullptr, "portrait: --keys, --frames and --console go with --headless\n"},
         {{"--headless", "--integer-scale"}, nullptr,
-         "portrait: --scale and --integer-scale go with a window, not --headless\n"},
+         "portrait: --scale and --integer-scale go with a window or a terminal, not --headless\n"},
         {{"--terminal", "--pixels", "iterm"}, nullptr, "portrait: --pixels takes kitty, sixel or symbols, not 'iterm'\n"},
         {{}, "0.5 tap Esc\n0.2 tap Enter\n", "line 2: time '0.2' goes back before the line above\n"},
         {{}, "0.5 tap Escape\n", "line 1: unknown key 'Escape'\n"},

@@ -130,7 +130,7 @@ std::string LineDiscipline(const termios& settings) {
 }
 
 PtyTerminal::PtyTerminal(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                         int columns, int rows) {
+                         int columns, int rows, int pixelWidth, int pixelHeight) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0 ||
         ::fcntl(master_, F_SETFL, O_NONBLOCK) != 0 || ::tcgetattr(master_, &before_) != 0) {
@@ -141,6 +141,8 @@ PtyTerminal::PtyTerminal(const std::vector<std::string>& arguments, const std::v
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_xpixel = static_cast<unsigned short>(pixelWidth);
+    size.ws_ypixel = static_cast<unsigned short>(pixelHeight);
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
         return;

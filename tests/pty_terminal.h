@@ -41,9 +41,11 @@ class PtyTerminal {
 public:
     // Runs `arguments` (the program first) with the pseudo-terminal as its
     // controlling terminal and its standard input, output and error, and
-    // `environment` (NAME=value) added to ours.
+    // `environment` (NAME=value) added to ours; the terminal says it is
+    // `columns` x `rows` cells, and `pixelWidth` x `pixelHeight` pixels
+    // (0: it does not say).
     PtyTerminal(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                int columns, int rows);
+                int columns, int rows, int pixelWidth = 0, int pixelHeight = 0);
     ~PtyTerminal();
     PtyTerminal(const PtyTerminal&) = delete;
     PtyTerminal& operator=(const PtyTerminal&) = delete;

@@ -95,19 +95,25 @@ TEST(TerminalCapabilities, FromTheAnswers) {
     ExpectCapabilities(inTmux, {false, false, ColourDepth::Table256}, "tmux");
 }
 
-TEST(TerminalCapabilities, ThePixelModeIsTheOptionsElseTheBestThereIs) {
+// A mode asked for that the terminal cannot show is said so, in one line.
+TEST(TerminalCapabilities, ThePixelModeIsTheOptionsWhereItCanBeShownElseTheBestThereIs) {
     struct Case {
         PixelChoice choice;
         bool kitty, sixels;
         PixelMode expected;
+        const char* refusal;
     };
     const Case cases[] = {
-        {PixelChoice::Automatic, true, true, PixelMode::KittyGraphics},
-        {PixelChoice::Automatic, false, true, PixelMode::Sixels},
-        {PixelChoice::Automatic, false, false, PixelMode::Symbols},
-        {PixelChoice::Symbols, true, true, PixelMode::Symbols},
-        {PixelChoice::Sixel, true, false, PixelMode::Sixels},
-        {PixelChoice::Kitty, false, false, PixelMode::KittyGraphics},
+        {PixelChoice::Automatic, true, true, PixelMode::KittyGraphics, ""},
+        {PixelChoice::Automatic, false, true, PixelMode::Sixels, ""},
+        {PixelChoice::Automatic, false, false, PixelMode::Symbols, ""},
+        {PixelChoice::Symbols, true, true, PixelMode::Symbols, ""},
+        {PixelChoice::Sixel, true, true, PixelMode::Sixels, ""},
+        {PixelChoice::Kitty, true, false, PixelMode::KittyGraphics, ""},
+        {PixelChoice::Sixel, true, false, PixelMode::KittyGraphics,
+         "--pixels sixel: this terminal does not show sixels; drawn in kitty graphics instead"},
+        {PixelChoice::Kitty, false, false, PixelMode::Symbols,
+         "--pixels kitty: this terminal does not show kitty graphics; drawn in character cells instead"},
     };
     for (const Case& c : cases) {
         TerminalCapabilities capabilities;
@@ -115,6 +121,7 @@ TEST(TerminalCapabilities, ThePixelModeIsTheOptionsElseTheBestThereIs) {
         capabilities.sixels = c.sixels;
         EXPECT_EQ(ChoosePixelMode(c.choice, capabilities), c.expected)
             << static_cast<int>(c.choice) << " " << c.kitty << c.sixels;
+        EXPECT_EQ(PixelModeRefusal(c.choice, capabilities), c.refusal);
     }
 }
 

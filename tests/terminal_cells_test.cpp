@@ -1,5 +1,6 @@
-// The picture in character cells: layout, chafa's symbols and colours, and
-// the bytes that bring the terminal from one picture to the next.
+// The picture in character cells: layout, the symbols and colours as a
+// viewer sees them, and the bytes that bring the terminal from one picture
+// to the next.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "platform/terminal/symbol_screen.h"
 #include "platform/terminal/terminal_colour.h"
 #include "platform/terminal/utf8.h"
+#include "view_error.h"
 
 // Names the depth in test names and failure messages; beside ColourDepth, in
 // the global namespace, so that GoogleTest finds it.
@@ -63,40 +65,6 @@ ScreenColour Shown(ColourKey key, ColourDepth depth) {
                : ScreenColour{true, true, std::uint8_t(key), 0, 0};
 }
 
-// What a 256-table entry looks like in xterm's default table (16-255: the
-// 6 x 6 x 6 cube, then 24 greys).
-Rgb TableEntryColour(std::uint8_t entry) {
-    constexpr int CubeLevels[6] = {0, 95, 135, 175, 215, 255};
-    if (entry >= 232) {
-        const auto level = std::uint8_t(8 + 10 * (entry - 232));
-        return {level, level, level};
-    }
-    const int cube = entry - 16;
-    return {std::uint8_t(CubeLevels[cube / 36]), std::uint8_t(CubeLevels[cube / 6 % 6]),
-            std::uint8_t(CubeLevels[cube % 6])};
-}
-
-Rgb AsRgb(ColourKey key, ColourDepth depth) {
-    return depth == ColourDepth::TrueColour ? Rgb{std::uint8_t(key >> 16), std::uint8_t(key >> 8), std::uint8_t(key)}
-                                            : TableEntryColour(std::uint8_t(key));
-}
-
-// How much of a cell the block symbols chafa draws with cover.
-double Coverage(char32_t symbol) {
-    switch (symbol) {
-        case U' ':
-            return 0;
-        case U'\u2588':
-            return 1;
-        case U'\u2596': case U'\u2597': case U'\u2598': case U'\u259D':
-            return 0.25;
-        case U'\u2599': case U'\u259B': case U'\u259C': case U'\u259F':
-            return 0.75;
-        default:  // halves, and the two diagonal pairs of quadrants
-            return 0.5;
-    }
-}
-
 std::string DepthName(const ::testing::TestParamInfo<ColourDepth>& info) {
     return info.param == ColourDepth::TrueColour ? "TrueColour"
            : info.param == ColourDepth::Table256 ? "Table256"
@@ -127,100 +95,49 @@ TEST(FitPicture, KeepsTheShapeAndCentres) {
     }
 }
 
-// The committed opening picture at 160 x 50 cells: where the picture is
-// warm (red above blue), the cells must be too, in every depth; in the 256
-// table the nearest entry by RGB distance is a grey for most sepia tones.
-class SepiaCells : public ::testing::TestWithParam<ColourDepth> {};
+// The committed opening picture at 160 x 50 cells as a viewer sees it (see
+// view_error.h): in 24-bit colour and with the table set to the picture's
+// colours close to the picture up close and from afar; in the standard
+// tables, dithered, the sepia still right from across the desk, with no
+// more grain up close than a plain per-dot dither.
+struct SeenCase {
+    const char* name;
+    ColourDepth depth;
+    bool palette;
+    double nearAtMost;
+    double farAtMost;
+};
 
-TEST_P(SepiaCells, StayWarmWhereThePictureIsWarm) {
+class CellsAsSeen : public ::testing::TestWithParam<SeenCase> {};
+
+TEST_P(CellsAsSeen, AreNearThePicture) {
+    const SeenCase& c = GetParam();
     const auto picture = ReadPicture(PORTRAIT_SOURCE_DIR "/docs/opening.png");
     ASSERT_TRUE(picture);
-    const CellLayout layout = FitPicture({160, 50}, AspectChoice::Monitor);
-    const CellPicture cells = SymbolCanvas(layout.columns, layout.rows, GetParam()).Draw(*picture);
-    int warm = 0, shownWarm = 0;
-    for (int row = 0; row < layout.rows; ++row) {
-        for (int column = 0; column < layout.columns; ++column) {
-            // The mean of the picture under the cell.
-            long sum[3] = {0, 0, 0};
-            int count = 0;
-            for (int y = row * PictureHeight / layout.rows; y < (row + 1) * PictureHeight / layout.rows; ++y) {
-                for (int x = column * PictureWidth / layout.columns; x < (column + 1) * PictureWidth / layout.columns;
-                     ++x) {
-                    for (int c = 0; c < 3; ++c) {
-                        sum[c] += picture->rgb[3 * (y * PictureWidth + x) + c];
-                    }
-                    ++count;
-                }
-            }
-            if (sum[0] - sum[2] < 8L * count) {
-                continue;  // near grey or cool: nothing to keep
-            }
-            ++warm;
-            // The cell as seen from afar: its two colours mixed by how much
-            // of it the symbol covers.
-            const SymbolCell& cell = cells.At(column, row);
-            const Rgb foreground = AsRgb(cell.foreground, GetParam());
-            const Rgb background = AsRgb(cell.background, GetParam());
-            const double covered = Coverage(cell.symbol);
-            shownWarm += covered * foreground.r + (1 - covered) * background.r >
-                         covered * foreground.b + (1 - covered) * background.b;
-        }
-    }
-    ASSERT_GT(warm, layout.columns * layout.rows / 2) << "the picture is mostly sepia";
-    EXPECT_GE(shownWarm * 3, warm * 2) << shownWarm << " of " << warm << " warm cells shown warm";
+    const TerminalSize size{160, 50};
+    SymbolScreen screen(c.depth, c.palette);
+    AnsiScreen terminal(size.columns, size.rows);
+    terminal.Apply(screen.Update(*picture, FitPicture(size, AspectChoice::Monitor)));
+    ASSERT_TRUE(terminal.Unknown().empty()) << terminal.Unknown().front();
+    EXPECT_EQ(terminal.EntriesSet().empty(), !c.palette);
+    const ViewError error = MeasureScreen(terminal, *picture);
+    EXPECT_LE(error.near, c.nearAtMost);
+    EXPECT_LE(error.far, c.farAtMost);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, SepiaCells, ::testing::Values(ColourDepth::TrueColour, ColourDepth::Table256),
-                         DepthName);
+INSTANTIATE_TEST_SUITE_P(
+    Depths, CellsAsSeen,
+    ::testing::Values(SeenCase{"TrueColour", ColourDepth::TrueColour, false, 1.0, 0.5},
+                      SeenCase{"Palette256", ColourDepth::Table256, true, 1.8, 0.9},
+                      SeenCase{"Palette16", ColourDepth::Table16, true, 1.8, 0.9},
+                      SeenCase{"Table256", ColourDepth::Table256, false, 12.5, 3.0},
+                      // Sixteen fixed colours cannot be smooth up close.
+                      SeenCase{"Table16", ColourDepth::Table16, false, 100, 7.0}),
+    [](const auto& param) { return std::string(param.param.name); });
 
-// Half blocks once every pixel has a half cell of its own; finer blocks while
-// a cell covers several pixels, so they show more of it.
-TEST(SymbolCanvas, FinerSymbolsOnlyWhereACellCoversSeveralPixels) {
-    const auto picture = ReadPicture(PORTRAIT_SOURCE_DIR "/docs/opening.png");
-    ASSERT_TRUE(picture);
-    struct Case {
-        int columns, rows;
-        bool onlyHalfBlocks;
-    };
-    for (const Case c : {Case{320, 100, true}, Case{133, 50, false}, Case{64, 24, false}}) {
-        const CellPicture cells = SymbolCanvas(c.columns, c.rows, ColourDepth::TrueColour).Draw(*picture);
-        int other = 0;
-        for (const SymbolCell& cell : cells.cells) {
-            other += cell.symbol != U' ' && cell.symbol != U'\u2580' && cell.symbol != U'\u2584' &&
-                     cell.symbol != U'\u2588';
-        }
-        EXPECT_EQ(other == 0, c.onlyHalfBlocks) << c.columns << "x" << c.rows << ": " << other << " finer symbols";
-    }
-}
-
-// Text mode's 720 x 400 picture fills the same cells as the 320 x 200 one,
-// and a change of size redraws them all.
-TEST(SymbolCanvas, DrawsAPictureOfAnySizeIntoTheCells) {
-    Picture text;
-    SetPictureSize(text, 720, 400);
-    for (int y = 0; y < 400; ++y) {
-        std::fill_n(&text.rgb[static_cast<std::size_t>(3 * (y * 720 + 360))], 3 * 360, std::uint8_t{255});
-    }
-    SymbolCanvas canvas(80, 30, ColourDepth::TrueColour);
-    canvas.Draw(*Filled({0, 0, 0}));
-    const Picture graphics;
-    EXPECT_EQ(ChangedArea(graphics, text), (PixelRect{0, 0, 720, 400}));
-    const CellPicture& cells = canvas.Draw(text, CellsUnder(text, ChangedArea(graphics, text), 80, 30));
-    // A cell of one colour: a space on it, or a full block of it.
-    auto colour = [&cells](int column, int row) {
-        const SymbolCell& cell = cells.At(column, row);
-        return cell.symbol == U'\u2588' ? cell.foreground : cell.background;
-    };
-    for (int row = 0; row < 30; ++row) {
-        EXPECT_EQ(colour(20, row), 0x000000u) << row;
-        EXPECT_EQ(colour(60, row), 0xFFFFFFu) << row;
-        EXPECT_EQ(colour(79, row), 0xFFFFFFu) << row;
-    }
-}
-
-// Only the cells under a change are drawn again, and in 24-bit they come out
-// as in a drawing of the whole picture; with dithering the cells around
-// them stay as they were.
+// Only the cells under a change are drawn again in 24-bit (the dithered
+// cells of the tables are drawn whole), and in every depth they come out as
+// in a drawing of the whole picture.
 TEST(SymbolCanvas, RedrawsTheCellsUnderAChangeAsInTheWhole) {
     const auto opening = ReadPicture(PORTRAIT_SOURCE_DIR "/docs/opening.png");
     const auto frame3 = ReadPicture(PORTRAIT_SOURCE_DIR "/docs/frame3.png");
@@ -237,19 +154,11 @@ TEST(SymbolCanvas, RedrawsTheCellsUnderAChangeAsInTheWhole) {
             int differing = 0;
             for (int row = 0; row < layout.rows; ++row) {
                 for (int column = 0; column < layout.columns; ++column) {
-                    const bool inside = column >= change.x && column < change.x + change.width && row >= change.y &&
-                                        row < change.y + change.height;
-                    if (depth == ColourDepth::TrueColour) {
-                        ASSERT_EQ(after.At(column, row), whole.At(column, row)) << column << "," << row;
-                    } else if (!inside) {
-                        ASSERT_EQ(after.At(column, row), before.At(column, row)) << column << "," << row;
-                    }
+                    ASSERT_EQ(after.At(column, row), whole.At(column, row)) << column << "," << row;
                     differing += !(whole.At(column, row) == before.At(column, row));
                 }
             }
-            if (depth == ColourDepth::TrueColour) {
-                EXPECT_GT(differing, 0) << "frame 3 differs from the opening picture";
-            }
+            EXPECT_GT(differing, 0) << "frame 3 differs from the opening picture";
         }
     }
 }
@@ -339,9 +248,8 @@ TEST_P(CellScreenTest, ForgetAndANewLayoutDrawEverythingAgain) {
     EXPECT_EQ(Symbols(resized), smaller.columns * smaller.rows);
 }
 
-// A picture drawn in parts drifts, with dithering, from the same picture
-// drawn whole; settled, the screen shows the whole one's cells.
-TEST_P(CellScreenTest, APictureDrawnInPartsSettlesToTheWholeOnesCells) {
+// A picture drawn over another shows the cells of it drawn whole.
+TEST_P(CellScreenTest, APictureDrawnOverAnotherShowsTheWholeOnesCells) {
     const auto opening = ReadPicture(PORTRAIT_SOURCE_DIR "/docs/opening.png");
     const auto frame3 = ReadPicture(PORTRAIT_SOURCE_DIR "/docs/frame3.png");
     ASSERT_TRUE(opening && frame3);
@@ -349,10 +257,6 @@ TEST_P(CellScreenTest, APictureDrawnInPartsSettlesToTheWholeOnesCells) {
     AnsiScreen terminal(Size.columns, Size.rows);
     terminal.Apply(screen.Update(*opening, layout));
     terminal.Apply(screen.Update(*frame3, layout));
-    EXPECT_EQ(screen.Unsettled(), GetParam() != ColourDepth::TrueColour);
-    terminal.Apply(screen.Settle());
-    EXPECT_FALSE(screen.Unsettled());
-    EXPECT_EQ(screen.Settle(), "") << "settled once";
     ExpectShows(terminal, Cells(*frame3));
 }
 

@@ -3,6 +3,7 @@
 // played into a model terminal and checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -14,55 +15,93 @@
 
 namespace {
 
-// The picture's pixels at whole numbers of the terminal's pixels, across and
-// down nearest the shape the aspect gives them, as the window's
-// --integer-scale has them; centred to the cell, the last row left clear.
-TEST(FitPixels, WholeScalesOnEachAxisNearestTheAspectThatLeaveTheLastRowClear) {
+// Where the picture goes: by default the largest 4:3 rectangle (at 320 x 200
+// each pixel 5:6), with --integer-scale or square pixels whole numbers of
+// the terminal's pixels across and down nearest the aspect's shape, as the
+// window has them; centred to the cell, the last row left clear.
+TEST(FitPixels, TheMonitorsShapeOrWholeScalesThatLeaveTheLastRowClear) {
     constexpr Size Graphics{320, 200};
     constexpr Size Text{720, 400};
     struct Case {
         TerminalSize terminal;
         CellPixels cell;
         AspectChoice aspect;
+        bool wholePixels;
         Size picture;
         PixelLayout expected;
     };
+    // A whole scale of across x down screen pixels, at cell (left, top).
+    const auto whole = [](int across, int down, Size picture, int left, int top, CellPixels cell) {
+        return PixelLayout{across * picture.width, down * picture.height, left, top, cell};
+    };
     const Case cases[] = {
-        // 1600 x 1000 pixels above the last row: 4 x 5 is the nearest to 5:6
-        // with five rows a pixel (1280 x 1000, 160 pixels in is cell 20);
-        // square pixels fill it at 5 x 5.
-        {{200, 51}, {8, 20}, AspectChoice::Monitor, Graphics, {{4, 5}, 20, 0, {8, 20}}},
-        {{200, 51}, {8, 20}, AspectChoice::Square, Graphics, {{5, 5}, 0, 0, {8, 20}}},
-        // 3000 x 1980: 8 x 9 (2560 x 1800) on the monitor, 9 x 9 square.
-        {{300, 100}, {10, 20}, AspectChoice::Monitor, Graphics, {{8, 9}, 22, 4, {10, 20}}},
-        {{300, 100}, {10, 20}, AspectChoice::Square, Graphics, {{9, 9}, 6, 4, {10, 20}}},
+        // 1600 x 1000 pixels above the last row: 1333 x 1000 at 4:3, 133
+        // pixels in (cell 16). Whole: 4 x 5 is the nearest to 5:6 with five
+        // rows a pixel (1280 x 1000, 160 pixels in is cell 20); square
+        // pixels fill it at 5 x 5, whatever --integer-scale says.
+        {{200, 51}, {8, 20}, AspectChoice::Monitor, false, Graphics, {1333, 1000, 16, 0, {8, 20}}},
+        {{200, 51}, {8, 20}, AspectChoice::Monitor, true, Graphics, whole(4, 5, Graphics, 20, 0, {8, 20})},
+        {{200, 51}, {8, 20}, AspectChoice::Square, false, Graphics, whole(5, 5, Graphics, 0, 0, {8, 20})},
+        {{200, 51}, {8, 20}, AspectChoice::Square, true, Graphics, whole(5, 5, Graphics, 0, 0, {8, 20})},
+        // 3000 x 1980: 2640 x 1980 at 4:3; 8 x 9 (2560 x 1800) whole, 9 x 9 square.
+        {{300, 100}, {10, 20}, AspectChoice::Monitor, false, Graphics, {2640, 1980, 18, 0, {10, 20}}},
+        {{300, 100}, {10, 20}, AspectChoice::Monitor, true, Graphics, whole(8, 9, Graphics, 22, 4, {10, 20})},
+        {{300, 100}, {10, 20}, AspectChoice::Square, false, Graphics, whole(9, 9, Graphics, 6, 4, {10, 20})},
         // 1000 x 1980, narrow: the width decides, the height follows the
-        // shape (3 x 4, 960 x 800, or 3 x 3 square), centred down the middle.
-        {{100, 100}, {10, 20}, AspectChoice::Monitor, Graphics, {{3, 4}, 2, 29, {10, 20}}},
-        {{100, 100}, {10, 20}, AspectChoice::Square, Graphics, {{3, 3}, 2, 34, {10, 20}}},
-        // 840 x 585: two rows a pixel is nearer 5:6 with two across than one.
-        {{120, 40}, {7, 15}, AspectChoice::Monitor, Graphics, {{2, 2}, 14, 6, {7, 15}}},
-        // Exactly 320 x 200 pixels above the last row.
-        {{32, 11}, {10, 20}, AspectChoice::Monitor, Graphics, {{1, 1}, 0, 0, {10, 20}}},
+        // shape (750 at 4:3; whole 3 x 4, 960 x 800, or 3 x 3 square),
+        // centred down the middle.
+        {{100, 100}, {10, 20}, AspectChoice::Monitor, false, Graphics, {1000, 750, 0, 30, {10, 20}}},
+        {{100, 100}, {10, 20}, AspectChoice::Monitor, true, Graphics, whole(3, 4, Graphics, 2, 29, {10, 20})},
+        {{100, 100}, {10, 20}, AspectChoice::Square, false, Graphics, whole(3, 3, Graphics, 2, 34, {10, 20})},
+        // 840 x 585: 780 x 585 at 4:3; whole, two rows a pixel is nearer
+        // 5:6 with two across than one.
+        {{120, 40}, {7, 15}, AspectChoice::Monitor, false, Graphics, {780, 585, 4, 0, {7, 15}}},
+        {{120, 40}, {7, 15}, AspectChoice::Monitor, true, Graphics, whole(2, 2, Graphics, 14, 6, {7, 15})},
+        // Exactly 320 x 200 pixels above the last row: 4:3 would shrink the
+        // picture, so its pixels stay whole at 1 x 1.
+        {{32, 11}, {10, 20}, AspectChoice::Monitor, false, Graphics, whole(1, 1, Graphics, 0, 0, {10, 20})},
+        // A terminal that claims 65535 x 65535 pixels: no larger than the
+        // largest window, 5120 x 3840 (whole: 16 x 19, 5120 x 3800).
+        {{1000, 400}, {65, 163}, AspectChoice::Monitor, false, Graphics, {5120, 3840, 0, 0, {65, 163}}},
+        {{1000, 400}, {65, 163}, AspectChoice::Monitor, true, Graphics, whole(16, 19, Graphics, 0, 0, {65, 163})},
         // Too few pixels, no row but the last, or a terminal that does not say.
-        {{31, 11}, {10, 20}, AspectChoice::Monitor, Graphics, {}},
-        {{31, 11}, {10, 20}, AspectChoice::Square, Graphics, {}},
-        {{300, 1}, {10, 20}, AspectChoice::Monitor, Graphics, {}},
-        {{160, 50}, {0, 0}, AspectChoice::Monitor, Graphics, {}},
+        {{31, 11}, {10, 20}, AspectChoice::Monitor, false, Graphics, {}},
+        {{31, 11}, {10, 20}, AspectChoice::Square, false, Graphics, {}},
+        {{300, 1}, {10, 20}, AspectChoice::Monitor, false, Graphics, {}},
+        {{160, 50}, {0, 0}, AspectChoice::Monitor, false, Graphics, {}},
         // Text mode's 720 x 400 over the same rectangle: its pixels are 20:27
-        // on the monitor (3 x 4, 2160 x 1600) and 8:9 square (4 x 4).
-        {{300, 100}, {10, 20}, AspectChoice::Monitor, Text, {{3, 4}, 42, 9, {10, 20}}},
-        {{300, 100}, {10, 20}, AspectChoice::Square, Text, {{4, 4}, 6, 9, {10, 20}}},
-        {{120, 40}, {7, 15}, AspectChoice::Monitor, Text, {{1, 1}, 8, 6, {7, 15}}},
-        {{100, 40}, {7, 15}, AspectChoice::Monitor, Text, {}},
+        // on the monitor (whole 3 x 4, 2160 x 1600) and 8:9 square (4 x 4).
+        {{300, 100}, {10, 20}, AspectChoice::Monitor, false, Text, {2640, 1980, 18, 0, {10, 20}}},
+        {{300, 100}, {10, 20}, AspectChoice::Monitor, true, Text, whole(3, 4, Text, 42, 9, {10, 20})},
+        {{300, 100}, {10, 20}, AspectChoice::Square, false, Text, whole(4, 4, Text, 6, 9, {10, 20})},
+        {{120, 40}, {7, 15}, AspectChoice::Monitor, true, Text, whole(1, 1, Text, 8, 6, {7, 15})},
+        {{100, 40}, {7, 15}, AspectChoice::Monitor, false, Text, {}},
     };
     for (const Case& c : cases) {
-        const PixelLayout got = FitPixels(c.terminal, c.cell, c.aspect, c.picture);
+        const PixelLayout got = FitPixels(c.terminal, c.cell, c.aspect, c.picture, c.wholePixels);
         EXPECT_EQ(got, c.expected) << c.picture.width << "x" << c.picture.height << " in " << c.terminal.columns
                                    << "x" << c.terminal.rows << " cells of " << c.cell.width << "x" << c.cell.height
-                                   << (c.aspect == AspectChoice::Monitor ? ", monitor" : ", square") << ": got "
-                                   << got.scale.across << "x" << got.scale.down << " at cell " << got.left << ","
-                                   << got.top;
+                                   << (c.aspect == AspectChoice::Monitor ? ", monitor" : ", square")
+                                   << (c.wholePixels ? ", whole pixels" : "") << ": got " << got.width << "x"
+                                   << got.height << " at cell " << got.left << "," << got.top;
+    }
+}
+
+// Fitted to 4:3, each picture pixel's columns and rows are whole screen
+// pixels of two neighbouring sizes, and a rectangle of the picture maps to
+// the screen pixels that show it.
+TEST(ScaledRect, FittedPixelsAreOfTwoNeighbouringSizes) {
+    for (const Size shown : {Size{1333, 1000}, Size{780, 585}, Size{2640, 1980}, Size{960, 800}}) {
+        int smallest = shown.width, largest = 0;
+        for (int x = 0; x < PictureWidth; ++x) {
+            const int width = ScaledRect({x, 0, 1, 1}, {PictureWidth, PictureHeight}, shown).width;
+            smallest = std::min(smallest, width);
+            largest = std::max(largest, width);
+        }
+        EXPECT_EQ(smallest, shown.width / PictureWidth) << shown.width;
+        EXPECT_LE(largest - smallest, 1) << shown.width;
+        EXPECT_EQ(ScaledRect({0, 0, PictureWidth, PictureHeight}, {PictureWidth, PictureHeight}, shown),
+                  (PixelRect{0, 0, shown.width, shown.height}));
     }
 }
 
@@ -77,20 +116,21 @@ const Picture& Committed(const char* name) {
 
 class GraphicsScreenTest : public ::testing::TestWithParam<PixelMode> {
 protected:
-    // 1120 x 885 pixels above the last row: 3 x 4, so a mix-up of the axes
-    // shows, and a scaled pixel's edge is seldom a cell's.
+    // 1120 x 885 pixels above the last row: 1120 x 840 at 4:3, so a pixel's
+    // columns are 3 or 4 screen pixels and its rows 4 or 5, and its edge is
+    // seldom a cell's.
     static constexpr TerminalSize Size{160, 60};
     static constexpr CellPixels Cell{7, 15};
     const PixelLayout layout = FitPixels(Size, Cell, AspectChoice::Monitor);
 
     void SetUp() override {
         ASSERT_TRUE(layout.Fits());
-        ASSERT_NE(layout.scale.across, layout.scale.down);
+        ASSERT_NE(layout.width % PictureWidth, 0) << "pixels of two sizes";
         ASSERT_NE(&Committed("opening.png"), nullptr);
     }
 
-    // Empty when the terminal shows `picture` at the layout's scale on each
-    // axis and black around it; sixel colours may be off by the percent
+    // Empty when every screen pixel shows the picture pixel the layout puts
+    // there, and black around it; sixel colours may be off by the percent
     // rounding.
     std::string Mismatch(const GraphicsTerminal& terminal, const Picture& picture) const {
         if (!terminal.Unknown().empty()) {
@@ -100,8 +140,9 @@ protected:
         const int left = layout.left * Cell.width, top = layout.top * Cell.height;
         for (int y = 0; y < Size.rows * Cell.height; ++y) {
             for (int x = 0; x < Size.columns * Cell.width; ++x) {
-                const int px = (x - left) / layout.scale.across, py = (y - top) / layout.scale.down;
-                const bool inside = x >= left && y >= top && px < PictureWidth && py < PictureHeight;
+                const bool inside = x >= left && y >= top && x < left + layout.width && y < top + layout.height;
+                const int px = inside ? (x - left) * PictureWidth / layout.width : 0;
+                const int py = inside ? (y - top) * PictureHeight / layout.height : 0;
                 const std::uint8_t* want = &picture.rgb[3 * (py * PictureWidth + px)];
                 const std::uint32_t got = terminal.At(x, y);
                 for (int c = 0; c < 3; ++c) {

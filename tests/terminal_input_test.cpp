@@ -50,6 +50,7 @@ TerminalInput Press(PcKey key) { return {Kind::Key, key, Event::Press}; }
 TerminalInput Repeat(PcKey key) { return {Kind::Key, key, Event::Repeat}; }
 TerminalInput Release(PcKey key) { return {Kind::Key, key, Event::Release}; }
 const TerminalInput Break{Kind::Break};
+const TerminalInput Suspend{Kind::Suspend};
 
 std::vector<TerminalInput> DecodeAll(TerminalInputDecoder& decoder, std::string_view bytes) {
     std::vector<TerminalInput> all = decoder.Feed(bytes);
@@ -113,6 +114,7 @@ TEST(Decodes, Legacy) {
             DecodeCase{"LoneEscIsEsc", "\x1b", {Press(PcKey::Esc)}},
             DecodeCase{"EscEsc", "\x1b\x1b", {Press(PcKey::Esc), Press(PcKey::Esc)}},
             DecodeCase{"CtrlCIsABreak", "\x03", {Break}},
+            DecodeCase{"CtrlZIsTheStop", "\x1a", {Suspend}},
             DecodeCase{"CtrlLetter", "\x01", {Press(PcKey::A)}},
             DecodeCase{"AltLetter", "\x1bx", {Press(PcKey::X)}},
             DecodeCase{"Arrows", "\x1b[A\x1b[B\x1bOC\x1bOD", {Press(PcKey::Up), Press(PcKey::Down),
@@ -145,6 +147,7 @@ TEST(Decodes, Progressive) {
                        {Press(PcKey::Keypad0), Press(PcKey::Pause), Release(PcKey::CapsLock)}},
             // Ctrl+C breaks on its press only; the Ctrl key itself is a key.
             DecodeCase{"CtrlC", "\x1b[57442;5u\x1b[99;5u\x1b[99;5:3u", {Press(PcKey::LeftCtrl), Break}},
+            DecodeCase{"CtrlZ", "\x1b[57442;5u\x1b[122;5u\x1b[122;5:3u", {Press(PcKey::LeftCtrl), Suspend}},
             DecodeCase{"Answers", "\x1b[?0u\x1b[?11u\x1b[?62;22c",
                        {TerminalInput{Kind::KeyboardFlags}, TerminalInput{Kind::KeyboardFlags, PcKey::Esc, Event::Press, 11},
                         TerminalInput{Kind::DeviceAttributes}}},

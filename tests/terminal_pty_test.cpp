@@ -551,6 +551,38 @@ TEST_F(TerminalOnPty, AStopDuringTheStartUpGivesTheTerminalBackFirst) {
     EXPECT_EQ(StateOf(terminal), GivenBack(terminal));
 }
 
+// Ctrl+Z, which reaches a raw terminal's program as a byte (or, with the
+// protocol, a key event), stops it as SIGTSTP does: the terminal given back
+// while stopped, taken again on continuing; the PC never sees the key.
+TEST_F(TerminalOnPty, CtrlZStopsTheProgramAsTheTerminalsStopDoes) {
+    for (const bool protocol : {false, true}) {
+        SCOPED_TRACE(protocol ? "with the progressive protocol" : "legacy");
+        PtyTerminal run({PORTRAIT_BINARY, "--terminal", "--trace", trace}, {"COLORTERM=truecolor"}, Size.columns,
+                        Size.rows);
+        ASSERT_TRUE(run.ReadUntilContains(KeyboardQuery, 20s)) << run.Output();
+        run.Type(protocol ? ProtocolAnswer : LegacyAnswer);
+        if (protocol) {
+            ASSERT_TRUE(run.ReadUntilContains(PushFlags + KeyboardFlagsQuery, 20s));
+            run.Type(ProtocolFlagsTaken);
+        }
+        ASSERT_TRUE(run.ReadUntil(DrawsTheWholePicture, 20s)) << "the opening picture";
+        ASSERT_TRUE(run.Type(protocol ? "\x1b[57442;5u\x1b[122;5u\x1b[122;5:3u\x1b[57442;1:3u" : "\x1a"));
+        const ProcessChange stop = run.NextChange(20s);
+        ASSERT_EQ(stop.kind, ProcessChange::Kind::Stopped) << stop;
+        run.Idle(50ms);
+        EXPECT_EQ(StateOf(run), GivenBack(run)) << "while stopped";
+        const std::size_t stopped = run.Output().size();
+        ASSERT_EQ(::kill(run.Pid(), SIGCONT), 0);
+        EXPECT_EQ(run.NextChange(20s), (ProcessChange{ProcessChange::Kind::Continued, SIGCONT}));
+        EXPECT_TRUE(run.ReadUntil([&](const std::string& out) { return DrawsTheWholePicture(out.substr(stopped)); },
+                                  20s))
+            << "the whole picture drawn again";
+        ASSERT_TRUE(run.Type(StateOf(run).keyboardFlagsPushed ? ProtocolEsc : "\x1b"));
+        EXPECT_EQ(run.NextChange(20s), Exit(0));
+        EXPECT_EQ(ReadFile(trace).find(" Z "), std::string::npos) << "no Z key reached the PC";
+    }
+}
+
 // With no display and no controlling terminal, the automatic choice has
 // nowhere to draw: one line says so.
 TEST(TerminalFrontEnd, IsNotChosenWithoutATerminal) {

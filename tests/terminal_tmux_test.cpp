@@ -23,6 +23,7 @@
 #include "run_portrait.h"
 #include "sanitized_build.h"
 #include "tmux_pane.h"
+#include "view_error.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ ScreenColour Shown(ColourKey key, ColourDepth depth) {
     return {true, true, std::uint8_t(key), 0, 0};
 }
 
-// Empty when every cell of the pane shows the cells chafa draws for
+// Empty when every cell of the pane shows the cells the canvas draws for
 // `picture` and everything around it is black; else what differs.
 std::string Mismatch(const std::string& capture, const Picture& picture, ColourDepth depth) {
     AnsiScreen pane(PaneSize.columns, PaneSize.rows);
@@ -306,15 +307,57 @@ TEST_F(TerminalInTmux, AClosedStandardOutputLeavesTheTraceToItself) {
     EXPECT_NE(trace.find(" frame "), std::string::npos) << trace.substr(0, 200);
 }
 
-TEST_F(TerminalInTmux, The256ColourTableWithoutColorterm) {
-    PortraitInPane run(ColourDepth::Table256);
+// Without COLORTERM, and in 16 colours: tmux sets no colour table, so the
+// cells are dithered in the standard one. As a viewer sees the pane (see
+// view_error.h), the sepia is right from across the desk, and in 256
+// colours no grainier up close than a plain per-dot dither.
+struct Fallback {
+    const char* name;
+    ColourDepth depth;
+    const char* arguments;
+    double nearAtMost;
+    double farAtMost;
+};
+
+void PrintTo(const Fallback& fallback, std::ostream* out) { *out << fallback.name; }
+
+class FallbackInTmux : public TerminalInTmux, public ::testing::WithParamInterface<Fallback> {};
+
+TEST_P(FallbackInTmux, IsNearThePictureAsAViewerSeesIt) {
+    const Fallback& c = GetParam();
+    PortraitInPane run(c.depth);
     ASSERT_TRUE(run.Pane().Started());
-    run.Start();
-    // The start's refreshes come as the beam drew them, so the picture is
-    // drawn in parts first; once still, it must be the whole picture's cells.
-    EXPECT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::Table256), "");
+    run.Start("", c.arguments);
+    const Picture& opening = Expected().At(OpeningRefresh);
+    ASSERT_EQ(run.WaitForPicture(opening, c.depth), "");
+    AnsiScreen pane(PaneSize.columns, PaneSize.rows);
+    pane.ApplyCapture(run.Pane().Capture(true));
+    const ViewError error = MeasureScreen(pane, opening);
+    EXPECT_LE(error.near, c.nearAtMost);
+    EXPECT_LE(error.far, c.farAtMost);
     run.Pane().SendKeys("Escape");
     EXPECT_NE(run.WaitForExit().find("status=0"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalInTmux, FallbackInTmux,
+                         ::testing::Values(Fallback{"Table256", ColourDepth::Table256, "", 12.5, 3.0},
+                                           Fallback{"Table16", ColourDepth::Table16, "--colors 16", 100, 7.0}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// tmux keeps graphics to itself unless told to pass them through: a mode
+// asked for is refused in one line, and the picture drawn in cells.
+TEST_F(TerminalInTmux, AGraphicsModeTmuxKeepsToItselfIsRefusedInOneLine) {
+    PortraitInPane run(ColourDepth::TrueColour);
+    ASSERT_TRUE(run.Pane().Started());
+    run.Start("", "--pixels kitty");
+    EXPECT_EQ(run.WaitForPicture(Expected().At(OpeningRefresh), ColourDepth::TrueColour), "");
+    run.Pane().SendKeys("Escape");
+    const std::string text = run.WaitForExit();
+    EXPECT_NE(text.find("portrait: --pixels kitty: this terminal does not show kitty graphics (tmux passes them "
+                        "through only when set to); drawn in character cells instead\n" +
+                        Banner + "\nstatus=0\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(TerminalInTmux, ATooSmallTerminalSaysSoAndDrawsOnceItGrows) {

@@ -39,6 +39,10 @@ Rect Centre(Size room, Size content);
 // values and factors of at least 0.
 int ScaledToNearest(int value, int numerator, int denominator);
 
+// The largest picture any front end shows, in times the picture's 320
+// pixels across: the window's largest starting scale.
+inline constexpr int LargestPictureScale = 16;
+
 // Screen pixels per picture pixel, across and down.
 struct PixelScale {
     int across;

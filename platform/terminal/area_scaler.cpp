@@ -29,7 +29,7 @@ AreaScaler::AreaScaler(int pictureWidth, int pictureHeight, int width, int heigh
       pictureWidth_(pictureWidth), pictureHeight_(pictureHeight) {}
 
 void AreaScaler::Scale(const Picture& picture, PixelRect area, std::vector<std::uint8_t>& out) const {
-    out.resize(static_cast<std::size_t>(area.width * area.height * 3));
+    out.resize(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 3);
     std::uint8_t* pixel = out.data();
     for (int y = area.y; y < area.y + area.height; ++y) {
         for (int x = area.x; x < area.x + area.width; ++x) {

@@ -37,9 +37,9 @@ std::string GraphicsScreen::Update(const Picture& picture, const PixelLayout& la
 }
 
 std::string GraphicsScreen::Whole(const Picture& picture) {
-    const PixelScale scale = layout_.scale;
-    const PixelRect all = ScaledRect({0, 0, picture.width, picture.height}, scale);
-    const std::vector<std::uint8_t> pixels = ScaledPixels(picture, scale, all);
+    const Size shown{layout_.width, layout_.height};
+    const PixelRect all{0, 0, shown.width, shown.height};
+    const std::vector<std::uint8_t> pixels = ScaledPixels(picture, shown, all);
     *shown_ = picture;
     std::string out = MoveToPixel(0, 0);
     if (mode_ == PixelMode::Sixels) {
@@ -73,12 +73,12 @@ std::string GraphicsScreen::KittyChange(const Picture& picture) {
     if (area.width * area.height * 100 > WholeAbovePercent * picture.width * picture.height) {
         return Whole(picture);
     }
-    const PixelScale scale = layout_.scale;
-    const PixelRect scaled = ScaledRect(area, scale);
+    const Size shown{layout_.width, layout_.height};
+    const PixelRect scaled = ScaledRect(area, {picture.width, picture.height}, shown);
     const unsigned old = changeId_;
     changeId_ = Other(ChangeIds, changeId_);
     std::string out = MoveToPixel(scaled.x, scaled.y);
-    out += KittyImage(ScaledPixels(picture, scale, scaled), scaled.width, scaled.height,
+    out += KittyImage(ScaledPixels(picture, shown, scaled), scaled.width, scaled.height,
                       {changeId_, scaled.x % layout_.cell.width, scaled.y % layout_.cell.height, ++layer_});
     if (old != 0) {
         out += KittyDelete(old);
@@ -97,12 +97,12 @@ std::string GraphicsScreen::SixelChange(const Picture& picture) {
     }
     // A sixel image starts at a cell's corner: the rectangle grows up and
     // left to the corner of the cell its own corner is in.
-    const PixelScale scale = layout_.scale;
-    const PixelRect exact = ScaledRect(area, scale);
+    const Size shown{layout_.width, layout_.height};
+    const PixelRect exact = ScaledRect(area, {picture.width, picture.height}, shown);
     const int left = exact.x / layout_.cell.width * layout_.cell.width;
     const int top = exact.y / layout_.cell.height * layout_.cell.height;
     const PixelRect scaled{left, top, exact.x + exact.width - left, exact.y + exact.height - top};
     *shown_ = picture;
     return MoveToPixel(scaled.x, scaled.y) +
-           SixelImage(ScaledPixels(picture, scale, scaled), scaled.width, scaled.height);
+           SixelImage(ScaledPixels(picture, shown, scaled), scaled.width, scaled.height);
 }

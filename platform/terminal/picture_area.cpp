@@ -30,17 +30,39 @@ PixelRect ChangedArea(const Picture& a, const Picture& b) {
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
-PixelRect ScaledRect(PixelRect area, PixelScale scale) {
-    return {area.x * scale.across, area.y * scale.down, area.width * scale.across, area.height * scale.down};
+namespace {
+
+// The first screen pixel of picture pixel `index`: the least x with
+// x * pictureSide / shownSide >= index.
+int FirstShowing(int index, int pictureSide, int shownSide) {
+    return static_cast<int>((static_cast<long long>(index) * shownSide + pictureSide - 1) / pictureSide);
 }
 
-std::vector<std::uint8_t> ScaledPixels(const Picture& picture, PixelScale scale, PixelRect area) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(area.width * area.height * 3));
+int PictureIndex(int screen, int pictureSide, int shownSide) {
+    return static_cast<int>(static_cast<long long>(screen) * pictureSide / shownSide);
+}
+
+}  // namespace
+
+PixelRect ScaledRect(PixelRect area, Size picture, Size shown) {
+    const int left = FirstShowing(area.x, picture.width, shown.width);
+    const int top = FirstShowing(area.y, picture.height, shown.height);
+    return {left, top, FirstShowing(area.x + area.width, picture.width, shown.width) - left,
+            FirstShowing(area.y + area.height, picture.height, shown.height) - top};
+}
+
+std::vector<std::uint8_t> ScaledPixels(const Picture& picture, Size shown, PixelRect area) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 3);
+    std::vector<int> columns(static_cast<std::size_t>(area.width));
+    for (int x = 0; x < area.width; ++x) {
+        columns[static_cast<std::size_t>(x)] = PictureIndex(area.x + x, picture.width, shown.width);
+    }
     std::uint8_t* out = pixels.data();
     for (int y = area.y; y < area.y + area.height; ++y) {
-        const std::uint8_t* row = picture.rgb.data() + (y / scale.down) * picture.width * 3;
-        for (int x = area.x; x < area.x + area.width; ++x) {
-            std::memcpy(out, row + (x / scale.across) * 3, 3);
+        const std::uint8_t* row =
+            picture.rgb.data() + static_cast<std::size_t>(PictureIndex(y, picture.height, shown.height) * picture.width * 3);
+        for (const int column : columns) {
+            std::memcpy(out, row + column * 3, 3);
             out += 3;
         }
     }

@@ -1,6 +1,6 @@
 // Rectangles of the picture: where two pictures differ, and the pixels of
-// one, scaled up by a whole number on each axis, for the graphics modes to
-// send.
+// one scaled up by nearest neighbour (every screen pixel one of the
+// picture's), for the graphics modes to send.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,10 @@ struct PixelRect {
 // empty when they are the same, the whole of `b` when their sizes differ.
 PixelRect ChangedArea(const Picture& a, const Picture& b);
 
-// `area` in screen pixels, each picture pixel `scale` of them.
-PixelRect ScaledRect(PixelRect area, PixelScale scale);
+// The screen pixels that show `area` of the picture (in picture pixels),
+// the whole picture shown `shown` screen pixels wide and high: screen pixel
+// x shows picture column x * picture width / shown width (rounded down).
+PixelRect ScaledRect(PixelRect area, Size picture, Size shown);
 
-// `area` of the picture scaled by `scale` (each pixel scale.across x
-// scale.down screen pixels; `area` in scaled pixels), as RGB rows.
-std::vector<std::uint8_t> ScaledPixels(const Picture& picture, PixelScale scale, PixelRect area);
+// `area` (in screen pixels) of the picture shown `shown` large, as RGB rows.
+std::vector<std::uint8_t> ScaledPixels(const Picture& picture, Size shown, PixelRect area);

@@ -1,8 +1,12 @@
-// Where the picture goes in the graphics modes: its own pixels, each a
-// whole number of the terminal's pixels across and down, nearest the shape
-// `--aspect` gives it (5:6 on the monitor) and as large as fits, from the
-// top left corner of a cell, roughly centred. The last row stays clear, so
-// a sixel image never reaches it and scrolls the screen.
+// Where the picture goes in the graphics modes, in the terminal's pixels:
+// by default the largest rectangle of the monitor's 4:3 (as the window's
+// default fit), each picture pixel's rows and columns whole screen pixels of
+// two neighbouring sizes, so it stays sharp; with square pixels
+// (`--aspect square`) or `--integer-scale`, each picture pixel the same whole
+// number of screen pixels across and down, nearest the aspect's shape. Never
+// smaller than the picture itself, and no larger than the largest window
+// shows it. From the top left corner of a cell, roughly centred; the last
+// row stays clear, so a sixel image never reaches it and scrolls the screen.
 #pragma once
 
 #include "platform/command_line.h"
@@ -17,15 +21,16 @@ struct CellPixels {
 };
 
 struct PixelLayout {
-    PixelScale scale{0, 0};  // 0 x 0: the terminal's pixels are unknown, or too few
-    int left = 0;            // the cell the picture's top left corner is in
+    int width = 0;  // the picture on screen, in the terminal's pixels; 0 x 0: its
+    int height = 0;  // pixels are unknown, or too few
+    int left = 0;  // the cell the picture's top left corner is in
     int top = 0;
     CellPixels cell;
-    bool Fits() const { return scale.across > 0 && scale.down > 0; }
+    bool Fits() const { return width > 0 && height > 0; }
     friend bool operator==(const PixelLayout&, const PixelLayout&) = default;
 };
 
 // For a `picture`-sized picture: the graphics mode's 320 x 200 unless text
-// mode's 720 x 400 is shown.
+// mode's 720 x 400 is shown. `wholePixels`: --integer-scale.
 PixelLayout FitPixels(TerminalSize terminal, CellPixels cell, AspectChoice aspect,
-                      Size picture = {PictureWidth, PictureHeight});
+                      Size picture = {PictureWidth, PictureHeight}, bool wholePixels = false);

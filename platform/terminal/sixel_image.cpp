@@ -24,7 +24,7 @@ void AppendRun(std::string& out, char sixel, int count) {
 
 std::string SixelImage(const std::vector<std::uint8_t>& rgb, int width, int height) {
     // Each pixel's register, and the colours in register order.
-    std::vector<std::uint8_t> registers(static_cast<std::size_t>(width * height));
+    std::vector<std::uint8_t> registers(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     std::unordered_map<std::uint32_t, int> registerOf;
     std::string out = "\x1BP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
     std::uint32_t previous = 0;
@@ -57,7 +57,7 @@ std::string SixelImage(const std::vector<std::uint8_t>& rgb, int width, int heig
         std::fill(std::begin(first), std::end(first), width);
         std::fill(std::begin(last), std::end(last), -1);
         for (int row = 0; row < 6 && top + row < height; ++row) {
-            const std::uint8_t* line = &registers[static_cast<std::size_t>((top + row) * width)];
+            const std::uint8_t* line = &registers[static_cast<std::size_t>(top + row) * static_cast<std::size_t>(width)];
             for (int x = 0; x < width; ++x) {
                 const int colour = line[x];
                 bits[static_cast<std::size_t>(colour * width + x)] |= static_cast<std::uint8_t>(1 << row);

@@ -30,20 +30,17 @@ SymbolSet SymbolsFor(int columns, int rows) {
     return columns >= PictureWidth && 2 * rows >= PictureHeight ? SymbolSet::HalfBlocks : SymbolSet::FineBlocks;
 }
 
-SymbolCanvas::SymbolCanvas(int columns, int rows, ColourDepth depth)
-    : depth_(depth), cells_{columns, rows, {}}, chafa_(new Chafa) {
+SymbolCanvas::SymbolCanvas(int columns, int rows, ColourDepth depth, CellColouring colouring)
+    : depth_(depth), palette_(colouring.palette), cells_{columns, rows, {}}, chafa_(new Chafa) {
     cells_.cells.resize(static_cast<std::size_t>(columns * rows));
+    if (depth != ColourDepth::TrueColour && palette_ == nullptr) {
+        dithered_.emplace(depth, colouring.dither);
+    }
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_cell_geometry(config, CellSide, CellSide);
-    // 240: the table without its first 16 entries, which each terminal
-    // colours its own way.
-    chafa_canvas_config_set_canvas_mode(config, depth == ColourDepth::TrueColour ? CHAFA_CANVAS_MODE_TRUECOLOR
-                                                : depth == ColourDepth::Table256 ? CHAFA_CANVAS_MODE_INDEXED_240
-                                                                                 : CHAFA_CANVAS_MODE_INDEXED_16);
-    if (depth != ColourDepth::TrueColour) {
-        chafa_canvas_config_set_color_space(config, CHAFA_COLOR_SPACE_DIN99D);
-        chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_DIFFUSION);
-    }
+    // With a palette of the picture's colours chafa works in 24-bit and
+    // each colour goes to the nearest entry after.
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
     // Chafa's preprocessing brightens and saturates what it is given as a
     // whole: the dark 16-colour portrait turned bright red and yellow, and a
     // rectangle drawn alone would be treated unlike the whole.
@@ -76,6 +73,10 @@ const CellPicture& SymbolCanvas::Draw(const Picture& picture, PixelRect cells) {
     if (cells.Empty()) {
         return cells_;
     }
+    if (dithered_) {
+        dithered_->Draw(picture, cells_);
+        return cells_;
+    }
     if (chafa_->canvas == nullptr || chafa_->columns != cells.width || chafa_->rows != cells.height) {
         if (chafa_->canvas != nullptr) {
             chafa_canvas_unref(chafa_->canvas);
@@ -99,16 +100,16 @@ const CellPicture& SymbolCanvas::Draw(const Picture& picture, PixelRect cells) {
             cell.symbol = chafa_canvas_get_char_at(chafa_->canvas, column, row);
             gint foreground = 0;
             gint background = 0;
-            // Packed RGB in 24-bit; the table entries themselves otherwise.
-            if (depth_ == ColourDepth::TrueColour) {
-                chafa_canvas_get_colors_at(chafa_->canvas, column, row, &foreground, &background);
-            } else {
-                chafa_canvas_get_raw_colors_at(chafa_->canvas, column, row, &foreground, &background);
-            }
-            // Negative means transparent, which an opaque picture never is;
-            // black if it were.
-            cell.foreground = foreground < 0 ? Black(depth_) : static_cast<ColourKey>(foreground);
-            cell.background = background < 0 ? Black(depth_) : static_cast<ColourKey>(background);
+            chafa_canvas_get_colors_at(chafa_->canvas, column, row, &foreground, &background);
+            // Packed RGB, or with a palette its nearest entry. Negative means
+            // transparent, which an opaque picture never is; black if it were.
+            const auto key = [this](gint colour) {
+                return colour < 0            ? Black(depth_)
+                       : palette_ != nullptr ? palette_->Nearest(static_cast<std::uint32_t>(colour))
+                                             : static_cast<ColourKey>(colour);
+            };
+            cell.foreground = key(foreground);
+            cell.background = key(background);
         }
     }
     return cells_;

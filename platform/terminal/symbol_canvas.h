@@ -1,16 +1,15 @@
-// The picture as character cells, drawn by chafa: each cell one symbol with
-// a foreground and a background colour, matched in the terminal's colour
-// depth. In the 256 and 16 colour tables chafa matches in DIN99d, a
-// perceptual space, and diffuses each cell's error into the next, so sepia
-// stays warm brown on average instead of falling onto the nearest grey (an
-// ordered dither keeps most cells grey).
+// The picture as character cells: each cell one symbol with a foreground
+// and a background colour. In 24-bit colour, or with the terminal's table
+// set to the picture's colours, chafa draws the cells (each colour of a
+// palette the nearest entry to chafa's); in the standard tables the cells
+// are dithered dot by dot in half blocks (dithered_cells.h), which keeps the
+// picture's sepia far better than a cell's colours matched in the table.
 //
-// That matching is the costly part (DIN99d most of all), so only the cells
-// under a change are drawn again: chafa gets the picture already resampled
-// to its own pixels, 8 x 8 a cell, so a rectangle of cells drawn alone
-// comes from the same pixels as within the whole. (With dithering, the
-// cells of a rectangle start afresh, without the error carried from the
-// cells before them.)
+// Chafa's matching is the costly part, so only the cells under a change
+// are drawn again: chafa gets the picture already resampled to its own
+// pixels, 8 x 8 a cell, so a rectangle of cells drawn alone comes from the
+// same pixels as within the whole. A dither's error runs across the whole
+// picture, so the dithered cells are drawn whole every time.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +18,11 @@
 
 #include "platform/pc/vga/scan_out.h"
 #include "platform/terminal/area_scaler.h"
+#include "platform/terminal/dithered_cells.h"
 #include "platform/terminal/picture_area.h"
+#include "platform/command_line.h"
 #include "platform/terminal/terminal_colour.h"
+#include "platform/terminal/terminal_palette.h"
 
 struct SymbolCell {
     char32_t symbol = U' ';
@@ -54,9 +56,16 @@ SymbolSet SymbolsFor(int columns, int rows);
 // `columns` x `rows`; as a PixelRect of cells.
 PixelRect CellsUnder(const Picture& picture, PixelRect area, int columns, int rows);
 
+// How cells are coloured beyond their depth: with a palette of the
+// picture's own colours, else in the standard table with the dither chosen.
+struct CellColouring {
+    DitherChoice dither = DitherChoice::Automatic;
+    TerminalPalette* palette = nullptr;  // set by the caller; outlives the canvas
+};
+
 class SymbolCanvas {
 public:
-    SymbolCanvas(int columns, int rows, ColourDepth depth);
+    SymbolCanvas(int columns, int rows, ColourDepth depth, CellColouring colouring = {});
     ~SymbolCanvas();
     SymbolCanvas(const SymbolCanvas&) = delete;
     SymbolCanvas& operator=(const SymbolCanvas&) = delete;
@@ -70,6 +79,8 @@ public:
 private:
     struct Chafa;
     ColourDepth depth_;
+    TerminalPalette* palette_;
+    std::optional<DitheredCells> dithered_;
     // For the last picture's size: the mode changes it.
     std::optional<AreaScaler> scaler_;
     CellPicture cells_;

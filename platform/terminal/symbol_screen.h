@@ -1,6 +1,9 @@
 // The picture in character cells on the terminal: chafa draws the cells,
 // CellScreen writes those that changed. An unchanged picture costs nothing,
-// not even chafa's colour matching.
+// not even chafa's colour matching. Where the terminal takes a palette, its
+// table follows the picture's colours as the DAC's do: a change of them is
+// a load of the table (OSC 4), and only the cells whose entry changed are
+// written again.
 #pragma once
 
 #include <memory>
@@ -13,26 +16,23 @@
 
 class SymbolScreen {
 public:
-    explicit SymbolScreen(ColourDepth depth) : depth_(depth), cells_(depth) {}
+    // `palette`: whether the terminal's table is set to the picture's
+    // colours (entries 16-255 in 256 colours, 0-15 in 16).
+    explicit SymbolScreen(ColourDepth depth, bool palette = false, DitherChoice dither = DitherChoice::Automatic);
 
     std::string Update(const Picture& picture, const CellLayout& layout);
-    // The last picture drawn whole again. Error diffusion carries each
-    // cell's error into the cells after it, so cells redrawn in parts (the
-    // changed area only) drift from the whole picture's; once the picture
-    // is still, this puts the whole one's cells on the screen, sending only
-    // those that come out different.
-    std::string Settle();
-    // Whether Update drew only part of the picture, so Settle has work.
-    bool Unsettled() const { return unsettled_; }
+    // Gives the terminal its own table back first, for the message's colours.
     std::string TooSmall(TerminalSize terminal);
     void Forget();
 
 private:
     ColourDepth depth_;
+    std::optional<TerminalPalette> palette_;
+    bool paletteLoaded_ = false;
+    DitherChoice dither_;
     CellScreen cells_;
     std::optional<SymbolCanvas> canvas_;
     CellLayout layout_;
     bool drawn_ = false;  // the last picture is on the screen
-    bool unsettled_ = false;
     std::unique_ptr<Picture> last_ = std::make_unique<Picture>();
 };

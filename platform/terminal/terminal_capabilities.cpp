@@ -98,6 +98,7 @@ bool ReadAnswers(std::string_view answers, TerminalCapabilities& capabilities) {
             }
         } else if (rest.substr(0, 11) == "\x1B]4;255;rgb") {
             AtLeast(capabilities, ColourDepth::Table256);
+            capabilities.palette = true;
         } else if (rest.substr(0, 3) == "\x1B[?") {
             const std::size_t end = rest.find_first_not_of("0123456789;", 3);
             if (end != std::string_view::npos && rest[end] == 'c') {
@@ -114,9 +115,15 @@ bool ReadAnswers(std::string_view answers, TerminalCapabilities& capabilities) {
 PixelMode ChoosePixelMode(PixelChoice choice, const TerminalCapabilities& capabilities) {
     switch (choice) {
         case PixelChoice::Kitty:
-            return PixelMode::KittyGraphics;
+            if (capabilities.kittyGraphics) {
+                return PixelMode::KittyGraphics;
+            }
+            break;
         case PixelChoice::Sixel:
-            return PixelMode::Sixels;
+            if (capabilities.sixels) {
+                return PixelMode::Sixels;
+            }
+            break;
         case PixelChoice::Symbols:
             return PixelMode::Symbols;
         case PixelChoice::Automatic:
@@ -125,4 +132,35 @@ PixelMode ChoosePixelMode(PixelChoice choice, const TerminalCapabilities& capabi
     return capabilities.kittyGraphics ? PixelMode::KittyGraphics
            : capabilities.sixels      ? PixelMode::Sixels
                                       : PixelMode::Symbols;
+}
+
+std::string PixelModeRefusal(PixelChoice choice, const TerminalCapabilities& capabilities) {
+    const bool kitty = choice == PixelChoice::Kitty && !capabilities.kittyGraphics;
+    if (!kitty && !(choice == PixelChoice::Sixel && !capabilities.sixels)) {
+        return "";
+    }
+    const PixelMode instead = ChoosePixelMode(PixelChoice::Automatic, capabilities);
+    return std::string("--pixels ") + (kitty ? "kitty" : "sixel") + ": this terminal does not show " +
+           (kitty ? "kitty graphics" : "sixels") + (capabilities.insideTmux ? " (tmux passes them through only when set to)" : "") +
+           "; drawn in " +
+           (instead == PixelMode::KittyGraphics ? "kitty graphics" : instead == PixelMode::Sixels ? "sixels" : "character cells") +
+           " instead";
+}
+
+CellColours ChooseCellColours(ColourChoice choice, const TerminalCapabilities& capabilities) {
+    ColourDepth depth = capabilities.depth;
+    switch (choice) {
+        case ColourChoice::Full:
+            depth = ColourDepth::TrueColour;
+            break;
+        case ColourChoice::Table256:
+            depth = ColourDepth::Table256;
+            break;
+        case ColourChoice::Table16:
+            depth = ColourDepth::Table16;
+            break;
+        case ColourChoice::Automatic:
+            break;
+    }
+    return {depth, capabilities.palette && depth != ColourDepth::TrueColour};
 }

@@ -3,6 +3,7 @@
 // then from what the terminal answers to a few queries.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/command_line.h"
@@ -15,6 +16,9 @@ struct TerminalCapabilities {
     // tmux keeps graphics to itself unless passed through, and answers the
     // queries for itself, so its pane gets symbols.
     bool insideTmux = false;
+    // It answered a query for a colour of its table (OSC 4), so it takes
+    // new colours for the table too.
+    bool palette = false;
 };
 
 // `environment`: NAME=value strings ending in a null, as environ.
@@ -39,5 +43,18 @@ bool ReadAnswers(std::string_view answers, TerminalCapabilities& capabilities);
 
 enum class PixelMode { KittyGraphics, Sixels, Symbols };
 
-// The option if given, else the best mode the terminal has.
+// The option if given and the terminal can show it, else the best mode the
+// terminal has.
 PixelMode ChoosePixelMode(PixelChoice choice, const TerminalCapabilities& capabilities);
+// One line saying that the mode asked for cannot be shown here and what is
+// drawn instead; empty when it can, or none was asked for.
+std::string PixelModeRefusal(PixelChoice choice, const TerminalCapabilities& capabilities);
+
+// The cells' colours: the depth (the option's, else the terminal's), and
+// whether the terminal's table is set to the picture's colours, which it is
+// wherever the terminal takes it and 24-bit colour is not used.
+struct CellColours {
+    ColourDepth depth;
+    bool palette;
+};
+CellColours ChooseCellColours(ColourChoice choice, const TerminalCapabilities& capabilities);

@@ -28,3 +28,19 @@ void AppendColourParameters(std::string& out, ColourKey key, ColourDepth depth, 
             return;
     }
 }
+
+std::uint32_t XtermTableColour(int entry) {
+    static const std::uint32_t Basic[16] = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD,
+                                            0x00CDCD, 0xE5E5E5, 0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                            0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    if (entry < 16) {
+        return Basic[entry];
+    }
+    if (entry < 232) {
+        static const std::uint32_t Levels[6] = {0, 95, 135, 175, 215, 255};
+        const int cube = entry - 16;
+        return Levels[cube / 36] << 16 | Levels[cube / 6 % 6] << 8 | Levels[cube % 6];
+    }
+    const auto grey = static_cast<std::uint32_t>(8 + 10 * (entry - 232));
+    return grey << 16 | grey << 8 | grey;
+}

@@ -14,5 +14,9 @@ using ColourKey = std::uint32_t;
 
 // The SGR parameters (without CSI and m) that select that colour.
 void AppendColourParameters(std::string& out, ColourKey key, ColourDepth depth, bool background);
+// Entry `entry` of the table as xterm starts with it, as 0xRRGGBB: the 16
+// basic colours (which other terminals colour their own way), the 6 x 6 x 6
+// cube and the 24 greys.
+std::uint32_t XtermTableColour(int entry);
 // Black, in every depth: the margins, whatever the terminal's own background.
 ColourKey Black(ColourDepth depth);

@@ -44,9 +44,6 @@ constexpr char KeyboardFlagsQuery[] = "\x1B[?u";
 // Ask whether the terminal has the protocol; the device attributes request
 // after it is answered by every terminal, so no answer waits forever.
 constexpr char KeyboardQuery[] = "\x1B[?u\x1B[c";
-// A picture drawn in parts is drawn whole once it has been still this long:
-// longer than the animation's refreshes, shorter than a reader notices.
-constexpr std::chrono::milliseconds SettleWait{150};
 // How long the terminal may take to say what it can show.
 constexpr std::chrono::milliseconds ProbeLimit{300};
 
@@ -113,12 +110,17 @@ public:
                  const ProbedTerminal& probed, HeldOutput& output)
         : options_(options), session_(session), tty_(std::move(tty)), output_(output), machine_(session.Pc()),
           keys_(machine_), mode_(ChoosePixelMode(options.pixels, probed.capabilities)),
-          symbols_(probed.capabilities.depth), graphics_(mode_), size_(tty_->Size()), cellPixels_(tty_->CellSize()) {
+          colours_(ChooseCellColours(options.colours, probed.capabilities)),
+          symbols_(colours_.depth, colours_.palette, options.dither), graphics_(mode_), size_(tty_->Size()),
+          cellPixels_(tty_->CellSize()), refusal_(PixelModeRefusal(options.pixels, probed.capabilities)) {
         // Only for where it leaves the decoder: the rest of an answer the
         // probe stopped waiting for is still coming, and is no keys. What
         // was typed before the picture is not kept.
         decoder_.Feed(probed.read);
         WaitForTheDecoder();
+        if (colours_.palette) {
+            tty_->ResetPaletteOnRestore();
+        }
         tty_->Write(KeyboardQuery);
         Draw();
     }
@@ -178,9 +180,13 @@ public:
     void Resume() override { Request(resume_); }
     void Resized() override { Request(resize_); }
 
-    // The terminal first, so the banner lands on the normal screen.
+    // The terminal first, so the banner lands on the normal screen, and a
+    // refused pixel mode is said there too, where it stays.
     void GiveBack() override {
         tty_.reset();
+        if (!refusal_.empty()) {
+            std::fprintf(stderr, "portrait: %s\n", refusal_.c_str());
+        }
         output_.Forward();
     }
 
@@ -215,23 +221,13 @@ private:
         if (const std::optional<PcKey> key = releases_.Expire(now)) {
             keys_.Release(*key);
         }
-        if (settleDeadline_ && now >= *settleDeadline_) {
-            if (tty_->Pending()) {
-                settleDeadline_ = now + SettleWait;  // once the terminal has taken the drawing
-            } else {
-                settleDeadline_.reset();
-                tty_->Write(symbols_.Settle());
-            }
-        }
     }
 
     // Milliseconds poll() may wait, -1 for no limit.
     int Timeout() const {
         std::optional<Clock::time_point> next = releases_.Deadline();
-        for (const std::optional<Clock::time_point>& deadline : {flushDeadline_, settleDeadline_}) {
-            if (deadline && (!next || *deadline < *next)) {
-                next = deadline;
-            }
+        if (flushDeadline_ && (!next || *flushDeadline_ < *next)) {
+            next = flushDeadline_;
         }
         if (!next) {
             return -1;
@@ -290,7 +286,8 @@ private:
         const PixelLayout pixels =
             mode_ == PixelMode::Symbols
                 ? PixelLayout{}
-                : FitPixels(size_, cellPixels_, options_.aspect, {picture_->width, picture_->height});
+                : FitPixels(size_, cellPixels_, options_.aspect, {picture_->width, picture_->height},
+                            options_.integerScale);
         if (pixels.Fits() != drawingPixels_) {
             drawingPixels_ = pixels.Fits();
             symbols_.Forget();
@@ -317,7 +314,6 @@ private:
         tooSmallShown_ = false;
         if (havePicture_) {
             tty_->Write(symbols_.Update(*picture_, layout));
-            settleDeadline_ = symbols_.Unsettled() ? std::optional(Clock::now() + SettleWait) : std::nullopt;
         }
     }
 
@@ -331,6 +327,9 @@ private:
             switch (input.kind) {
                 case TerminalInput::Kind::Break:
                     machine_.SendBreakNow();
+                    break;
+                case TerminalInput::Kind::Suspend:
+                    Suspend();
                     break;
                 case TerminalInput::Kind::KeyboardFlags:
                     KeyboardProtocol(input.flags);
@@ -398,15 +397,16 @@ private:
     bool drawOwed_ = false;
     HeldKeys keys_;
     PixelMode mode_;
+    CellColours colours_;
     SymbolScreen symbols_;
     GraphicsScreen graphics_;
     bool drawingPixels_ = false;
     TerminalSize size_;
     CellPixels cellPixels_;
+    std::string refusal_;  // of a --pixels mode the terminal cannot show
     TerminalInputDecoder decoder_;
     SynthesizedRelease releases_;
     std::optional<Clock::time_point> flushDeadline_;  // a lone Esc, an unended paste
-    std::optional<Clock::time_point> settleDeadline_;
     bool flagsPushed_ = false;
     bool exactKeys_ = false;
     bool tooSmallShown_ = false;

@@ -283,11 +283,11 @@ void DecodeControlSequence(std::string_view body, char final, std::vector<Termin
     if (final == 'u') {
         const unsigned code = p.Get(0, 0, 0);
         const bool ctrl = ((modifiers - 1) & ModifierCtrl) != 0;
-        if (ctrl && (code == 'c' || code == 'C')) {
-            // Ctrl+C is the user's interrupt, as the terminal driver would
-            // have made it without the protocol.
+        if (ctrl && (code == 'c' || code == 'C' || code == 'z' || code == 'Z')) {
+            // Ctrl+C is the user's interrupt and Ctrl+Z the stop, as the
+            // terminal driver would have made them without the protocol.
             if (*event == KeyEventKind::Press) {
-                out.push_back({TerminalInput::Kind::Break});
+                out.push_back({code == 'c' || code == 'C' ? TerminalInput::Kind::Break : TerminalInput::Kind::Suspend});
             }
             return;
         }
@@ -303,8 +303,8 @@ void DecodeControlSequence(std::string_view body, char final, std::vector<Termin
 }
 
 void DecodeCharacter(unsigned char c, std::vector<TerminalInput>& out) {
-    if (c == 0x03) {
-        out.push_back({TerminalInput::Kind::Break});
+    if (c == 0x03 || c == 0x1A) {
+        out.push_back({c == 0x03 ? TerminalInput::Kind::Break : TerminalInput::Kind::Suspend});
         return;
     }
     if (const std::optional<PcKey> key = KeyForCharacter(c)) {

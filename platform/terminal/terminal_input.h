@@ -25,6 +25,7 @@ struct TerminalInput {
     enum class Kind : std::uint8_t {
         Key,
         Break,                // Ctrl+C
+        Suspend,              // Ctrl+Z: the terminal's stop, never the PC's key
         KeyboardFlags,        // answer to CSI ? u: the protocol is there
         DeviceAttributes,     // answer to CSI c: every terminal sends one
     };

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/terminal/terminal_palette.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ struct SavedTerminal {
     std::atomic<bool> active{false};
     std::atomic<bool> flagsPushed{false};
     std::atomic<bool> cut{false};  // a write stopped short: a sequence may be open
+    std::atomic<bool> paletteSet{false};
     // What handled the faults before us (the default, or a sanitizer's).
     struct sigaction previous[FaultSignalCount] = {};
 };
@@ -117,6 +119,7 @@ std::unique_ptr<TtySession> TtySession::Open(std::string& error) {
     saved.raw = raw;
     saved.keyboardFlags = 0;
     saved.flagsPushed.store(false);
+    saved.paletteSet.store(false);
     saved.active.store(true);
     for (std::size_t i = 0; i < FaultSignalCount; ++i) {
         struct sigaction action{};
@@ -195,6 +198,8 @@ void TtySession::PushKeyboardFlags(unsigned flags) {
     Write(push);
 }
 
+void TtySession::ResetPaletteOnRestore() const { saved.paletteSet.store(true); }
+
 void TtySession::Retake() {
     if (saved.active.load()) {
         return;
@@ -219,6 +224,9 @@ void TtySession::Restore() {
                  WriteBefore(saved.fd, StringTerminator, sizeof StringTerminator - 1, deadline);
     if (saved.flagsPushed.exchange(false) && taken) {
         taken = WriteBefore(saved.fd, PopKeyboardFlags, sizeof PopKeyboardFlags - 1, deadline);
+    }
+    if (saved.paletteSet.load() && taken) {
+        taken = WriteBefore(saved.fd, PaletteReset, sizeof PaletteReset - 1, deadline);
     }
     if (taken) {
         WriteBefore(saved.fd, LeaveSequence, sizeof LeaveSequence - 1, deadline);

@@ -39,6 +39,9 @@ public:
     bool Pending() const { return sent_ < pending_.size(); }
     // Pushes progressive keyboard flags; Restore pops them.
     void PushKeyboardFlags(unsigned flags);
+    // From now on every Restore gives the terminal its own colour table
+    // back: the program has set entries of it.
+    void ResetPaletteOnRestore() const;
     // Safe to call more than once, and from a signal handler. What was
     // still to go is dropped.
     static void Restore();
