@@ -67,6 +67,44 @@ std::vector<std::string> PresentedHashes(const std::string& trace) {
     return hashes;
 }
 
+// A refresh that stalled: the host was so slow to hand a picture on that it
+// came more than a refresh after its display end, where a slowed program may
+// also have missed a frame, as a slow PC would. Empty when every presented
+// picture came within a refresh of the others' pace.
+std::string StallIn(const std::string& trace) {
+    constexpr double Refresh = 1 / 70.086;
+    std::vector<std::pair<double, long>> frames;  // when shown, which refresh
+    std::istringstream lines(trace);
+    std::string kind, hash;
+    double time = 0;
+    long number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        if (words >> time >> kind >> number >> hash && kind == "frame") {
+            frames.emplace_back(time, number);
+        }
+    }
+    // The first waits for the window to come up, not for the host's pace.
+    if (!frames.empty()) {
+        frames.erase(frames.begin());
+    }
+    if (frames.empty()) {
+        return {};
+    }
+    double earliest = frames.front().first - frames.front().second * Refresh;
+    for (const auto& [shown, refresh] : frames) {
+        earliest = std::min(earliest, shown - refresh * Refresh);
+    }
+    for (const auto& [shown, refresh] : frames) {
+        const double late = shown - refresh * Refresh - earliest;
+        if (late > Refresh) {
+            return "refresh " + std::to_string(refresh) + " was shown " + std::to_string(late * 1000) +
+                   " ms behind the others' pace";
+        }
+    }
+    return {};
+}
+
 std::string HashText(std::uint64_t hash) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
@@ -118,6 +156,11 @@ TEST_F(WindowLoopOnDummyVideo, ShowsEveryDistinctPictureInOrderAndEndsWithThePro
         // The copies may be so slow that the beam overtakes them and the
         // frames tear, as they would on a slow PC.
         GTEST_SKIP() << "the pictures depend on the copy's speed";
+    }
+    // On a busy machine the host may run the model late, as a slow PC runs
+    // the program; the exact pictures are asked only of a run without that.
+    if (const std::string stall = StallIn(ReadFile(path)); !stall.empty()) {
+        GTEST_SKIP() << "the pictures depend on the host's pace: " << stall;
     }
     const std::vector<std::string> expected = ExpectedAnimation();
     std::vector<std::string> shown = PresentedHashes(ReadFile(path));
