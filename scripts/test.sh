@@ -8,6 +8,17 @@ bash scripts/install-packages.sh
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-20}
 
+# The README's web build exactly as a newcomer types it, on a clean checkout
+# of this commit: the full build below would hide a rule that only another
+# target's build runs.
+clean_checkout=$(mktemp -d)
+git clone -q --shared --no-checkout . "$clean_checkout"
+git -C "$clean_checkout" checkout -q --detach "$(git rev-parse HEAD)"
+(cd "$clean_checkout" && cmake --preset web >/dev/null &&
+  CMAKE_BUILD_PARALLEL_LEVEL=$jobs cmake --build --preset web >/dev/null)
+rm -rf "$clean_checkout"
+echo "web: the README's build works on a clean checkout"
+
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DPORTRAIT_WERROR=ON -DPORTRAIT_DOS=ON -DPORTRAIT_WEB=ON >/dev/null
 cmake --build build-test -j"$jobs"
 bash scripts/run-ctest.sh --test-dir build-test -j"$jobs"
