@@ -18,6 +18,8 @@
   const programKeys = new Set(['Space', 'Enter', 'NumpadEnter', 'Escape', 'ScrollLock', 'Pause']);
 
   let instance = null;
+  // Each browser key's place, by its code, as the module numbers them.
+  let places = null;
   let running = false;
   let refreshRequested = false;
   let screenshots = 0;
@@ -68,6 +70,12 @@
       portraitEnded: ended,
     }).then((module) => {
       instance = module;
+      if (places === null) {
+        places = new Map();
+        for (let place = 0, code; (code = module._portrait_place_code(place)) !== 0; place++) {
+          places.set(module.UTF8ToString(code), place);
+        }
+      }
       running = true;
       module._portrait_run(tracing ? 1 : 0);
     });
@@ -88,8 +96,11 @@
       event.preventDefault();
     }
     // The browser's repeats are not the keyboard's: the model repeats itself.
-    if (!event.repeat) {
-      instance.ccall('portrait_key', null, ['string', 'number'], [event.code, down ? 1 : 0]);
+    // A key is handed over as a number: a string would take the module's
+    // stack, which a sleeping program does not give back.
+    const place = places.get(event.code);
+    if (!event.repeat && place !== undefined) {
+      instance._portrait_key(place, down ? 1 : 0);
     }
   }
 

@@ -258,6 +258,22 @@ class ServedPage(PageCase):
         self.wait_for_picture("restored")
         self.end_with_esc()
 
+    def test_a_flood_of_keys_in_one_task_leaves_the_program_running(self):
+        # Tens of thousands of key events from a script, with codes no
+        # keyboard has, before the page yields: none may cost the module
+        # memory that only a later turn of the event loop gives back.
+        self.wait_for_picture("opening")
+        self.page.evaluate("""(() => {
+            const code = 'K'.repeat(100);
+            for (let i = 0; i < 50000; i++) {
+                window.dispatchEvent(new KeyboardEvent(i % 2 ? 'keyup' : 'keydown', {code}));
+            }
+        })()""")
+        self.hold_space_until_frame_3()
+        self.release(SPACE)
+        self.wait_for_picture("restored")
+        self.end_with_esc()
+
     def test_screenshot_saves_the_picture_at_the_adapters_size(self):
         self.wait_for_picture("opening")
         with tempfile.TemporaryDirectory(prefix="portrait-web-downloads-") as downloads:
