@@ -8,6 +8,7 @@
   const stdout = document.getElementById('stdout');
   const status = document.getElementById('status');
   const runAgain = document.getElementById('run-again');
+  const end = document.getElementById('end');
   const squarePixels = document.getElementById('square-pixels');
   const integerScale = document.getElementById('integer-scale');
   const controls = document.getElementById('controls');
@@ -55,7 +56,9 @@
 
   function ended(code) {
     running = false;
+    pointersHeld.clear();
     status.value = String(code);
+    end.hidden = true;
     runAgain.hidden = false;
   }
 
@@ -63,6 +66,7 @@
     stdout.textContent = '';
     status.value = '';
     runAgain.hidden = true;
+    end.hidden = false;
     Portrait({
       print: (line) => { stdout.textContent += line.replace(/\r$/, '') + '\n'; },
       printErr: (line) => console.error(line),
@@ -96,16 +100,50 @@
       event.preventDefault();
     }
     // The browser's repeats are not the keyboard's: the model repeats itself.
-    // A key is handed over as a number: a string would take the module's
-    // stack, which a sleeping program does not give back.
-    const place = places.get(event.code);
-    if (!event.repeat && place !== undefined) {
+    if (!event.repeat) {
+      send(event.code, down);
+    }
+  }
+
+  // A key is handed over as its place's number: a string would take the
+  // module's stack, which a sleeping program gives back only when it wakes.
+  function send(code, down) {
+    const place = places.get(code);
+    if (running && place !== undefined) {
       instance._portrait_key(place, down ? 1 : 0);
     }
   }
 
+  // A finger or a mouse button held on the picture is Space held, for as
+  // long as any of them stays down.
+  const pointersHeld = new Set();
+  function pointerDown(event) {
+    if (!running || (event.pointerType === 'mouse' && event.button !== 0)) {
+      return;
+    }
+    event.preventDefault();
+    canvas.setPointerCapture(event.pointerId);
+    pointersHeld.add(event.pointerId);
+    if (pointersHeld.size === 1) {
+      send('Space', true);
+    }
+  }
+
+  function pointerUp(event) {
+    if (pointersHeld.delete(event.pointerId) && pointersHeld.size === 0) {
+      send('Space', false);
+    }
+  }
+
+  // Esc pressed and let go, for a device without keys.
+  function endRun() {
+    send('Escape', true);
+    send('Escape', false);
+  }
+
   // A key let go while the page is not listening would stay down for ever.
   function releaseAll() {
+    pointersHeld.clear();
     if (running) {
       instance._portrait_release_all();
     }
@@ -137,9 +175,12 @@
     const heightPerWidth = squarePixels.checked ? canvas.height / canvas.width : 3 / 4;
     const roomWidth = full ? innerWidth : document.documentElement.clientWidth - 32;
     const roomHeight = full ? innerHeight : innerHeight - controls.offsetHeight - 48;
-    let width = Math.max(canvas.width / devicePixelRatio, Math.min(roomWidth, roomHeight / heightPerWidth));
-    if (integerScale.checked) {
-      width = Math.max(1, Math.floor((width * devicePixelRatio) / canvas.width)) * canvas.width / devicePixelRatio;
+    // Never wider than the room: on a phone the text screen's 720 columns
+    // are more than its screen's pixels.
+    let width = Math.max(1, Math.min(roomWidth, roomHeight / heightPerWidth));
+    const scale = Math.floor((width * devicePixelRatio) / canvas.width);
+    if (integerScale.checked && scale >= 1) {
+      width = scale * canvas.width / devicePixelRatio;
     }
     const height = width * heightPerWidth;
     canvas.style.width = width + 'px';
@@ -156,6 +197,15 @@
       releaseAll();
     }
   });
+  canvas.addEventListener('pointerdown', pointerDown);
+  canvas.addEventListener('pointerup', pointerUp);
+  canvas.addEventListener('pointercancel', pointerUp);
+  // A long press would open the browser's menu for the picture.
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  end.addEventListener('click', endRun);
+  if (navigator.maxTouchPoints > 0) {
+    document.getElementById('touch-help').hidden = false;
+  }
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
   squarePixels.addEventListener('change', layout);

@@ -117,7 +117,11 @@ class PageCase(unittest.TestCase):
     def setUp(self):
         self.page = self.browser.open()
         self.page.send("Page.addScriptToEvaluateOnNewDocument", {"source": COUNT_FRAMES_PER_REFRESH})
+        self.prepare()
         self.page.navigate(self.url)
+
+    def prepare(self):
+        """What a subclass sets up before the page loads."""
 
     def tearDown(self):
         self.page.close()
@@ -157,6 +161,9 @@ class PageCase(unittest.TestCase):
     def end_with_esc(self):
         self.press(ESCAPE)
         self.release(ESCAPE)
+        self.expect_the_end()
+
+    def expect_the_end(self):
         self.assertEqual(self.wait_for_status(), "0")
         self.assertEqual(self.text_of("stdout"), reference()["stdout"].replace("\r\n", "\n"))
         # The banner's row of cells; the cursor below it blinks by the
@@ -171,7 +178,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-class ServedPage(PageCase):
+class ServedCase(PageCase):
+    """The page from a static server on 127.0.0.1."""
+
     @classmethod
     def setUpClass(cls):
         handler = functools.partial(QuietHandler, directory=WEB_DIR)
@@ -185,6 +194,9 @@ class ServedPage(PageCase):
         super().tearDownClass()
         cls.server.shutdown()
         cls.server.server_close()
+
+
+class ServedPage(ServedCase):
 
     def test_space_plays_the_animation_and_release_restores_the_scene_then_esc_ends(self):
         self.hold_space_until_frame_3()
@@ -310,6 +322,89 @@ class ServedPage(PageCase):
         for (code, _, _), expected in cases:
             with self.subTest(key=code):
                 self.assertEqual(prevented[code], expected)
+
+
+    def test_a_mouse_button_held_on_the_picture_is_space_held(self):
+        self.wait_for_picture("opening")
+        x, y = self.page.evaluate(CENTRE_OF % "screen")
+        mouse = {"x": x, "y": y, "button": "left", "clickCount": 1}
+        self.page.send("Input.dispatchMouseEvent", dict(mouse, type="mousePressed"))
+        self.wait_for_picture("frame 3")
+        self.page.send("Input.dispatchMouseEvent", dict(mouse, type="mouseReleased"))
+        self.wait_for_picture("restored")
+        # A desktop without touch is told of keys and the mouse, not fingers.
+        self.assertTrue(self.page.evaluate("document.getElementById('touch-help').hidden"))
+        self.page.evaluate("document.getElementById('end').click()")
+        self.expect_the_end()
+
+
+# The centre of an element, in the page's CSS pixels.
+CENTRE_OF = """(() => {
+    const box = document.getElementById('%s').getBoundingClientRect();
+    return [box.left + box.width / 2, box.top + box.height / 2];
+})()"""
+
+# Each element that reaches out of the screen's width, and how far the page
+# scrolls sideways.
+WIDER_THAN_THE_SCREEN = """(() => {
+    const wide = [];
+    for (const element of document.querySelectorAll('body *')) {
+        const box = element.getBoundingClientRect();
+        if (box.width > 0 && (box.left < 0 || box.right > innerWidth + 0.5)) {
+            wide.push(element.id || element.tagName);
+        }
+    }
+    return {wide, scrollWidth: document.documentElement.scrollWidth, innerWidth};
+})()"""
+
+
+class OnAPhone(ServedCase):
+    """A phone's screen, 390 x 844 CSS pixels at 3 device pixels each, with
+    touch and no keyboard."""
+
+    def prepare(self):
+        self.page.send("Emulation.setDeviceMetricsOverride",
+                       {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        self.page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def touch(self, kind, element=None):
+        points = []
+        if element is not None:
+            x, y = self.page.evaluate(CENTRE_OF % element)
+            points = [{"x": x, "y": y, "id": 1}]
+        self.page.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def assert_it_fits_the_screen(self):
+        fit = self.page.evaluate(WIDER_THAN_THE_SCREEN)
+        self.assertEqual(fit["wide"], [])
+        self.assertLessEqual(fit["scrollWidth"], fit["innerWidth"])
+
+    def test_a_finger_held_on_the_picture_plays_and_end_ends_the_run(self):
+        self.wait_for_picture("opening")
+        self.touch("touchStart", "screen")
+        self.wait_for_picture("frame 3")
+        self.touch("touchEnd")
+        self.wait_for_picture("restored")
+        self.touch("touchStart", "end")
+        self.touch("touchEnd")
+        self.expect_the_end()
+        # The text screen's 720 columns still fit the phone.
+        self.assert_it_fits_the_screen()
+
+    def test_the_page_fits_the_screen_with_end_on_it_and_tells_of_fingers(self):
+        self.wait_for_picture("opening")
+        self.assert_it_fits_the_screen()
+        self.assertEqual(self.page.evaluate("getComputedStyle(document.getElementById('screen')).touchAction"),
+                         "none")
+        end = self.page.evaluate("""(() => {
+            const box = document.getElementById('end').getBoundingClientRect();
+            return {top: box.top, bottom: box.bottom, height: innerHeight, scrolled: scrollY};
+        })()""")
+        self.assertEqual(end["scrolled"], 0)
+        self.assertGreaterEqual(end["top"], 0)
+        self.assertLessEqual(end["bottom"], end["height"])
+        self.assertFalse(self.page.evaluate("document.getElementById('touch-help').hidden"))
+        self.assertIn("hold a finger on the picture", self.text_of("touch-help").lower())
 
 
 class SingleFileFromDisk(PageCase):
