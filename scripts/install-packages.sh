@@ -19,7 +19,9 @@ packages=(
   groff-base man-db                  # the manual page, linted
   clang libclang-rt-14-dev           # the fuzz targets (libFuzzer's runtime)
   emscripten                         # the web page
-  chromium python3-websocket         # the page, tested in a headless browser
+  chromium python3-websocket         # the page, tested in a headless browser,
+  firefox-esr webkit2gtk-driver      # and in the other two engines (with node
+  nodejs                             # and its npm, which these machines' nodejs has)
 )
 
 missing=()

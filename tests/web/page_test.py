@@ -8,22 +8,17 @@ usage: page_test.py PORTRAIT_BINARY WEB_DIR"""
 import functools
 import http.server
 import os
-import subprocess
 import sys
 import tempfile
 import threading
 import time
 import unittest
 
+import reference_run
 from browser import Browser
 
 PORTRAIT = None
 WEB_DIR = None
-REFERENCE_FOLDER = tempfile.TemporaryDirectory(prefix="portrait-web-reference-")
-
-# Pressed at 0.5 s, let go at 1.5 s, then Esc: the opening picture, the three
-# animation frames, the three back, and the end.
-REFERENCE_KEYS = "0.50 down Space\n1.50 up Space\n2.50 tap Esc\n"
 
 # Before the page's own script: how many trace frame lines each display
 # refresh (requestAnimationFrame callback) wrote, for refreshes that wrote
@@ -53,44 +48,9 @@ ESCAPE = ("Escape", "Escape", 27)
 CTRL = 2  # the protocol's modifier bit for Ctrl
 
 
-def read_rgb(png):
-    return subprocess.run(["convert", png, "-depth", "8", "rgb:-"], check=True,
-                          capture_output=True).stdout
-
-
 @functools.lru_cache(maxsize=None)
 def reference():
-    """The headless front end's run of REFERENCE_KEYS: its pictures by role,
-    the hashes of the animation's six frames, and its standard output."""
-    folder = REFERENCE_FOLDER.name
-    keys = os.path.join(folder, "keys")
-    with open(keys, "w") as file:
-        file.write(REFERENCE_KEYS)
-    frames = os.path.join(folder, "frames")
-    os.mkdir(frames)
-    trace = os.path.join(folder, "trace")
-    run = subprocess.run([PORTRAIT, "--headless", "--keys", keys, "--frames", frames, "--trace", trace],
-                         check=True, capture_output=True, text=True)
-    with open(trace) as file:
-        lines = [line.split() for line in file]
-    space_down = next(i for i, line in enumerate(lines) if line[1:4] == ["key", "Space", "down"])
-    space_up = next(i for i, line in enumerate(lines) if line[1:4] == ["key", "Space", "up"])
-    esc = next(i for i, line in enumerate(lines) if line[1:3] == ["key", "Esc"])
-
-    def last_frame_before(end):
-        number = [line[2] for line in lines[:end] if line[1] == "frame"][-1]
-        return read_rgb(os.path.join(frames, "frame-%06d.png" % int(number)))
-
-    animation = [line[3] for line in lines[space_down:esc] if line[1] == "frame"]
-    # What a DOS user sees at the end: the banner on the text screen.
-    console = os.path.join(folder, "console")
-    os.mkdir(console)
-    subprocess.run([PORTRAIT, "--headless", "--console", "--keys", keys, "--frames", console],
-                   check=True, capture_output=True)
-    text_screen = read_rgb(os.path.join(console, sorted(os.listdir(console))[-1]))
-    return {"opening": last_frame_before(space_down), "frame 3": last_frame_before(space_up),
-            "restored": last_frame_before(esc), "animation": animation, "stdout": run.stdout,
-            "text screen": text_screen}
+    return reference_run.reference(PORTRAIT)
 
 
 def trace_frames(page):
@@ -295,7 +255,7 @@ class ServedPage(ServedCase):
             deadline = time.monotonic() + 10
             while not os.path.exists(saved) and time.monotonic() < deadline:
                 time.sleep(0.05)
-            self.assertEqual(read_rgb(saved), reference()["opening"])
+            self.assertEqual(reference_run.read_rgb(saved), reference()["opening"])
 
     def test_f11_makes_the_canvas_fullscreen_and_back(self):
         f11 = ("F11", "F11", 122)
