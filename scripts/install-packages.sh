@@ -18,7 +18,7 @@ packages=(
   dpkg-dev desktop-file-utils        # the Debian package and its desktop entry
   groff-base man-db                  # the manual page, linted
   clang libclang-rt-14-dev           # the fuzz targets (libFuzzer's runtime)
-  emscripten                         # the web page
+  emscripten zopfli                  # the web page, and its files pre-compressed
   chromium python3-websocket         # the page, tested in a headless browser,
   firefox-esr webkit2gtk-driver      # and in the other two engines (with node
   nodejs                             # and its npm, which these machines' nodejs has)
