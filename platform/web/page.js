@@ -72,6 +72,12 @@
       printErr: (line) => console.error(line),
       portraitFrameWaiting: requestRefresh,
       portraitEnded: ended,
+      // The module the page began to compile before this script came, made
+      // into each run's instance; the single file has its module inside.
+      instantiateWasm: typeof portraitWasm === 'undefined' ? undefined : (imports, receive) => {
+        portraitWasm.then((module) => WebAssembly.instantiate(module, imports).then((made) => receive(made, module)));
+        return {};
+      },
     }).then((module) => {
       instance = module;
       if (places === null) {
@@ -213,6 +219,8 @@
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   document.getElementById('screenshot').addEventListener('click', screenshot);
   runAgain.addEventListener('click', start);
-  layout();
+  // The module first: its compiling and the program's first refreshes go
+  // on while the page lays itself out.
   start();
+  layout();
 })();
