@@ -75,7 +75,8 @@
       // The module the page began to compile before this script came, made
       // into each run's instance; the single file has its module inside.
       instantiateWasm: typeof portraitWasm === 'undefined' ? undefined : (imports, receive) => {
-        portraitWasm.then((module) => WebAssembly.instantiate(module, imports).then((made) => receive(made, module)));
+        portraitWasm.then((module) => WebAssembly.instantiate(module, imports).then((made) => receive(made, module)))
+          .catch((reason) => console.error('portrait.wasm: ' + reason));
         return {};
       },
     }).then((module) => {
