@@ -3,7 +3,7 @@ runs (a fresh headless Chromium and profile, the files served as
 measure_page.py serves them), milliseconds from the navigation's start to
   the page's response, and the parser done with it (domInteractive);
   each file's request, first byte and last byte (Resource Timing);
-  the module's instantiation begun and done (WebAssembly.instantiate*);
+  the module compiled (compileStreaming), its instantiation begun and done;
   the first display refresh the page asks for (the model's first picture);
   the first correct picture (measure_page.py's probe);
 then the medians.
@@ -23,6 +23,13 @@ from browser import Browser  # noqa: E402
 # Before the page's own script, beside measure_page.py's probe.
 MARKS = """
 window.marks = {};
+const compileStreaming = WebAssembly.compileStreaming;
+WebAssembly.compileStreaming = function (...parts) {
+    return compileStreaming.apply(this, parts).then((module) => {
+        window.marks.compiled = performance.now();
+        return module;
+    });
+};
 for (const name of ['instantiate', 'instantiateStreaming']) {
     const original = WebAssembly[name];
     WebAssembly[name] = function (...parts) {
