@@ -63,31 +63,31 @@ TIMELINE = """(() => {
 def main():
     portrait, web_dir = sys.argv[1], sys.argv[2]
     sample = measure_page.opening_sample(portrait)
-    root = tempfile.mkdtemp(prefix="portrait-timeline-root-")
-    os.symlink(os.path.abspath(web_dir), os.path.join(root, "portrait"))
-    server = measure_page.serve(root)
-    url = "http://127.0.0.1:%d/portrait/index.html" % server.server_address[1]
-    runs = []
-    for _ in range(int(os.environ.get("N", 5))):
-        browser = Browser()
-        try:
-            page = browser.open()
-            page.send("Page.addScriptToEvaluateOnNewDocument", {"source": "window.openingSample = %s;\n%s\n%s" % (
-                json.dumps(sample), measure_page.PROBE, MARKS)})
-            for target in browser.send("Target.getTargets")["targetInfos"]:
-                if target["type"] == "page" and target["targetId"] != page.target:
-                    browser.send("Target.closeTarget", {"targetId": target["targetId"]})
-            page.navigate(url)
-            page.wait_for("window.probe && window.probe.firstPicture", timeout=60)
-            runs.append(page.evaluate(TIMELINE))
-        finally:
-            browser.close()
-    server.shutdown()
-    names = sorted({name for run in runs for name in run}, key=lambda name: statistics.median(
-        run[name] for run in runs if name in run))
-    for name in names:
-        values = [run[name] for run in runs if name in run]
-        print("%-28s %7.1f ms  (%s)" % (name, statistics.median(values), " ".join("%.0f" % v for v in values)))
+    with tempfile.TemporaryDirectory(prefix="portrait-timeline-root-") as root:
+        os.symlink(os.path.abspath(web_dir), os.path.join(root, "portrait"))
+        server = measure_page.serve(root)
+        url = "http://127.0.0.1:%d/portrait/index.html" % server.server_address[1]
+        runs = []
+        for _ in range(int(os.environ.get("N", 5))):
+            browser = Browser()
+            try:
+                page = browser.open()
+                page.send("Page.addScriptToEvaluateOnNewDocument", {"source": "window.openingSample = %s;\n%s\n%s" % (
+                    json.dumps(sample), measure_page.PROBE, MARKS)})
+                for target in browser.send("Target.getTargets")["targetInfos"]:
+                    if target["type"] == "page" and target["targetId"] != page.target:
+                        browser.send("Target.closeTarget", {"targetId": target["targetId"]})
+                page.navigate(url)
+                page.wait_for("window.probe && window.probe.firstPicture", timeout=60)
+                runs.append(page.evaluate(TIMELINE))
+            finally:
+                browser.close()
+        server.shutdown()
+        names = sorted({name for run in runs for name in run}, key=lambda name: statistics.median(
+            run[name] for run in runs if name in run))
+        for name in names:
+            values = [run[name] for run in runs if name in run]
+            print("%-28s %7.1f ms  (%s)" % (name, statistics.median(values), " ".join("%.0f" % v for v in values)))
 
 
 if __name__ == "__main__":

@@ -295,24 +295,24 @@ def serve(folder):
 def main():
     portrait, web_dir = sys.argv[1], sys.argv[2]
     sample = opening_sample(portrait)
-    root = tempfile.mkdtemp(prefix="portrait-measure-root-")
-    os.symlink(os.path.abspath(web_dir), os.path.join(root, "portrait"))
-    if len(sys.argv) > 4:
-        comparison = os.path.join(root, "js-dos")
-        os.mkdir(comparison)
-        os.symlink(os.path.abspath(sys.argv[4]), os.path.join(comparison, "dist"))
-        os.symlink(os.path.abspath(sys.argv[3]), os.path.join(comparison, "PORTRAIT.EXE"))
-        os.symlink(os.path.join(HERE, "js-dos", "harness.html"), os.path.join(comparison, "index.html"))
-    server = serve(root)
-    base = "http://127.0.0.1:%d/" % server.server_address[1]
-    for name in ("index.html", "portrait.js", "portrait.wasm", "portrait.html"):
-        path = os.path.join(web_dir, name)
-        print("%s: %d bytes, %d compressed" % (name, os.path.getsize(path), len(StaticHandler.gzip_of(path))))
-    empty_rss = measure_empty_page()
-    measure("Portrait's page", base + "portrait/index.html", sample, empty_rss)
-    if len(sys.argv) > 4:
-        measure("js-dos 8.4.1", base + "js-dos/index.html", sample, empty_rss)
-    server.shutdown()
+    with tempfile.TemporaryDirectory(prefix="portrait-measure-root-") as root:
+        os.symlink(os.path.abspath(web_dir), os.path.join(root, "portrait"))
+        if len(sys.argv) > 4:
+            comparison = os.path.join(root, "js-dos")
+            os.mkdir(comparison)
+            os.symlink(os.path.abspath(sys.argv[4]), os.path.join(comparison, "dist"))
+            os.symlink(os.path.abspath(sys.argv[3]), os.path.join(comparison, "PORTRAIT.EXE"))
+            os.symlink(os.path.join(HERE, "js-dos", "harness.html"), os.path.join(comparison, "index.html"))
+        server = serve(root)
+        base = "http://127.0.0.1:%d/" % server.server_address[1]
+        for name in ("index.html", "portrait.js", "portrait.wasm", "portrait.html"):
+            path = os.path.join(web_dir, name)
+            print("%s: %d bytes, %d compressed" % (name, os.path.getsize(path), len(StaticHandler.gzip_of(path))))
+        empty_rss = measure_empty_page()
+        measure("Portrait's page", base + "portrait/index.html", sample, empty_rss)
+        if len(sys.argv) > 4:
+            measure("js-dos 8.4.1", base + "js-dos/index.html", sample, empty_rss)
+        server.shutdown()
 
 
 if __name__ == "__main__":
