@@ -220,8 +220,9 @@
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   document.getElementById('screenshot').addEventListener('click', screenshot);
   runAgain.addEventListener('click', start);
-  // The module first: its compiling and the program's first refreshes go
-  // on while the page lays itself out.
+  // The module first, and the page laid out on its first display refresh,
+  // not now: a forced layout here (the page's text in a fresh renderer)
+  // would hold the main thread while the compiled module waits for it.
   start();
-  layout();
+  requestAnimationFrame(layout);
 })();
