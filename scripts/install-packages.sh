@@ -25,8 +25,10 @@ test_packages=(
   lintian appstream                  # checked as Debian checks packages, with its AppStream metadata
   groff-base man-db                  # the manual page, linted
   clang libclang-rt-14-dev           # the fuzz targets (libFuzzer's runtime)
-  emscripten                         # the web page
-  chromium python3-websocket         # the page, tested in a headless browser
+  emscripten zopfli                  # the web page, and its files pre-compressed
+  chromium python3-websocket         # the page, tested in a headless browser,
+  firefox-esr webkit2gtk-driver      # and in the other two engines (with node
+  nodejs                             # and its npm, which these machines' nodejs has)
 )
 case "${1:-test}" in
   run) ;;

@@ -11,6 +11,17 @@ bash scripts/install-packages.sh test
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-20}
 
+# The README's web build exactly as a newcomer types it, on a clean checkout
+# of this commit: the full build below would hide a rule that only another
+# target's build runs.
+clean_checkout=$(mktemp -d)
+git clone -q --shared --no-checkout . "$clean_checkout"
+git -C "$clean_checkout" checkout -q --detach "$(git rev-parse HEAD)"
+(cd "$clean_checkout" && cmake --preset web >/dev/null &&
+  CMAKE_BUILD_PARALLEL_LEVEL=$jobs cmake --build --preset web >/dev/null)
+rm -rf "$clean_checkout"
+echo "web: the README's build works on a clean checkout"
+
 pass() {
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1" -j"$jobs"

@@ -1,6 +1,9 @@
 """Portrait's web page and PORTRAIT.EXE in js-dos, measured the same way in
-one run: both served gzip-compressed from 127.0.0.1, each run a fresh
-headless Chromium with a fresh profile (a cold start), medians of RUNS runs.
+one run: both served from 127.0.0.1 as a static host serves them, over
+keep-alive HTTP/1.1 connections, each file gzip-compressed ahead of time (the
+build's own .gz beside a file where there is one, else gzip -9 once, before
+the first request); each run a fresh headless Chromium with a fresh profile
+(a cold start), medians of RUNS runs.
 
   bytes to the first picture   the compressed bytes of every response that
                                finished before it (DevTools' encodedDataLength)
@@ -12,7 +15,8 @@ headless Chromium with a fresh profile (a cold start), medians of RUNS runs.
                                IDLE_SECONDS with the opening picture shown
   Space to frame 1             the keydown event's timeStamp to the first
                                different picture after it (DevTools key events)
-  renderer resident memory     VmRSS of the page's renderer after the idle time
+  renderer resident memory     VmRSS of the page's renderer after the idle time,
+                               less an empty page's (one blank canvas)
 
 usage: measure_page.py PORTRAIT_BINARY WEB_DIR [PORTRAIT_EXE JS_DOS_DIST]
 (the last two: PORTRAIT.EXE and node_modules/js-dos/dist, for the comparison)"""
@@ -30,9 +34,10 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
+import reference_run  # noqa: E402
 from browser import Browser  # noqa: E402
 
-RUNS = int(os.environ.get("RUNS", 5))
+RUNS = int(os.environ.get("RUNS", 7))
 IDLE_SECONDS = int(os.environ.get("IDLE_SECONDS", 10))
 KEY_PRESSES = 8
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -95,8 +100,11 @@ window.onEmulatorReady = (ci) => {
 """
 
 
-class GzipHandler(http.server.SimpleHTTPRequestHandler):
-    """Static files, gzip-compressed as a static host would send them."""
+class StaticHandler(http.server.SimpleHTTPRequestHandler):
+    """Files compressed ahead of time, on connections kept open."""
+
+    protocol_version = "HTTP/1.1"
+    compressed = {}  # path -> gzip bytes, made once
 
     def log_message(self, *arguments):
         pass
@@ -105,11 +113,8 @@ class GzipHandler(http.server.SimpleHTTPRequestHandler):
         path = self.translate_path(self.path.split("?")[0])
         if not os.path.isfile(path):
             return super().do_GET()
-        with open(path, "rb") as file:
-            body = file.read()
         encoded = "gzip" in self.headers.get("Accept-Encoding", "")
-        if encoded:
-            body = gzip.compress(body, 9)
+        body = self.gzip_of(path) if encoded else open(path, "rb").read()
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         if encoded:
@@ -118,20 +123,33 @@ class GzipHandler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    @classmethod
+    def gzip_of(cls, path):
+        if path not in cls.compressed:
+            if os.path.isfile(path + ".gz"):
+                with open(path + ".gz", "rb") as file:
+                    cls.compressed[path] = file.read()
+            else:
+                with open(path, "rb") as file:
+                    cls.compressed[path] = gzip.compress(file.read(), 9)
+        return cls.compressed[path]
+
+
+StaticHandler.extensions_map = dict(StaticHandler.extensions_map, **{".wasm": "application/wasm"})
+
 
 def opening_sample(portrait):
     """Every 16th pixel of the headless front end's opening picture."""
-    folder = tempfile.mkdtemp(prefix="portrait-measure-")
-    keys = os.path.join(folder, "keys")
-    with open(keys, "w") as file:
-        file.write("0.5 tap Esc\n")
-    subprocess.run([portrait, "--headless", "--keys", keys, "--frames", folder], check=True,
-                   capture_output=True)
-    frames = sorted(name for name in os.listdir(folder) if name.startswith("frame-"))
-    # The last picture: Esc ends the run before the text mode's is complete.
-    rgb = subprocess.run(["convert", os.path.join(folder, frames[-1]), "-depth", "8", "rgb:-"],
-                         check=True, capture_output=True).stdout
+    rgb = reference_run.reference(portrait)["opening"]
     return [[i, rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]] for i in range(0, 320 * 200, 16)]
+
+
+def warm(folder):
+    """Compresses every file the pages serve, before the first run."""
+    for root, _, names in os.walk(folder, followlinks=True):
+        for name in names:
+            if not name.endswith(".gz"):
+                StaticHandler.gzip_of(os.path.join(root, name))
 
 
 def descendants(root):
@@ -226,21 +244,26 @@ def measure_once(url, sample):
 
 
 def measure_empty_page():
-    """What a renderer costs with nothing in it: a page of one blank canvas."""
-    browser = Browser()
-    try:
-        page = browser.open("data:text/html,<canvas width=320 height=200></canvas>")
-        for target in browser.send("Target.getTargets")["targetInfos"]:
-            if target["type"] == "page" and target["targetId"] != page.target:
-                browser.send("Target.closeTarget", {"targetId": target["targetId"]})
-        time.sleep(2 + IDLE_SECONDS)
-        rss = max(rss_kib(pid) for pid in renderers(descendants(browser.process.pid)))
-        print("an empty page's renderer: %.1f MB resident" % (rss * 1024 / 1e6))
-    finally:
-        browser.close()
+    """What a renderer costs with nothing in it: a page of one blank canvas;
+    its resident memory in KiB, the median of RUNS."""
+    sizes = []
+    for _ in range(RUNS):
+        browser = Browser()
+        try:
+            page = browser.open("data:text/html,<canvas width=320 height=200></canvas>")
+            for target in browser.send("Target.getTargets")["targetInfos"]:
+                if target["type"] == "page" and target["targetId"] != page.target:
+                    browser.send("Target.closeTarget", {"targetId": target["targetId"]})
+            time.sleep(2 + IDLE_SECONDS)
+            sizes.append(max(rss_kib(pid) for pid in renderers(descendants(browser.process.pid))))
+        finally:
+            browser.close()
+    rss = statistics.median(sizes)
+    print("an empty page's renderer: %.1f MB resident (%d runs)" % (rss * 1024 / 1e6, RUNS))
+    return rss
 
 
-def measure(name, url, sample):
+def measure(name, url, sample, empty_rss):
     runs = [measure_once(url, sample) for _ in range(RUNS)]
     latencies = [latency for run in runs for latency in run["latencies"]]
 
@@ -257,12 +280,14 @@ def measure(name, url, sample):
     if latencies:
         print("  Space to frame 1: %.1f ms (%.1f-%.1f)" % (statistics.median(latencies), min(latencies),
                                                           max(latencies)))
-    print("  renderer resident memory: %.1f MB" % (median("rss") * 1024 / 1e6))
+    print("  renderer resident memory above an empty page's: %.1f MB (%.1f MB in all)"
+          % ((median("rss") - empty_rss) * 1024 / 1e6, median("rss") * 1024 / 1e6))
     sys.stdout.flush()
 
 
 def serve(folder):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(GzipHandler, directory=folder))
+    warm(folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(StaticHandler, directory=folder))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -270,24 +295,24 @@ def serve(folder):
 def main():
     portrait, web_dir = sys.argv[1], sys.argv[2]
     sample = opening_sample(portrait)
-    root = tempfile.mkdtemp(prefix="portrait-measure-root-")
-    os.symlink(os.path.abspath(web_dir), os.path.join(root, "portrait"))
-    if len(sys.argv) > 4:
-        comparison = os.path.join(root, "js-dos")
-        os.mkdir(comparison)
-        os.symlink(os.path.abspath(sys.argv[4]), os.path.join(comparison, "dist"))
-        os.symlink(os.path.abspath(sys.argv[3]), os.path.join(comparison, "PORTRAIT.EXE"))
-        os.symlink(os.path.join(HERE, "js-dos", "harness.html"), os.path.join(comparison, "index.html"))
-    server = serve(root)
-    base = "http://127.0.0.1:%d/" % server.server_address[1]
-    print("portrait.html: %d bytes, %d compressed" % (
-        os.path.getsize(os.path.join(web_dir, "portrait.html")),
-        len(gzip.compress(open(os.path.join(web_dir, "portrait.html"), "rb").read(), 9))))
-    measure_empty_page()
-    measure("Portrait's page", base + "portrait/index.html", sample)
-    if len(sys.argv) > 4:
-        measure("js-dos 8.4.1", base + "js-dos/index.html", sample)
-    server.shutdown()
+    with tempfile.TemporaryDirectory(prefix="portrait-measure-root-") as root:
+        os.symlink(os.path.abspath(web_dir), os.path.join(root, "portrait"))
+        if len(sys.argv) > 4:
+            comparison = os.path.join(root, "js-dos")
+            os.mkdir(comparison)
+            os.symlink(os.path.abspath(sys.argv[4]), os.path.join(comparison, "dist"))
+            os.symlink(os.path.abspath(sys.argv[3]), os.path.join(comparison, "PORTRAIT.EXE"))
+            os.symlink(os.path.join(HERE, "js-dos", "harness.html"), os.path.join(comparison, "index.html"))
+        server = serve(root)
+        base = "http://127.0.0.1:%d/" % server.server_address[1]
+        for name in ("index.html", "portrait.js", "portrait.wasm", "portrait.html"):
+            path = os.path.join(web_dir, name)
+            print("%s: %d bytes, %d compressed" % (name, os.path.getsize(path), len(StaticHandler.gzip_of(path))))
+        empty_rss = measure_empty_page()
+        measure("Portrait's page", base + "portrait/index.html", sample, empty_rss)
+        if len(sys.argv) > 4:
+            measure("js-dos 8.4.1", base + "js-dos/index.html", sample, empty_rss)
+        server.shutdown()
 
 
 if __name__ == "__main__":

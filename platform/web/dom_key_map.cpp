@@ -1,9 +1,11 @@
 #include "platform/web/dom_key_map.h"
 
+#include <iterator>
+
 namespace {
 
 struct Placement {
-    std::string_view code;
+    const char* code;
     PcKey key;
 };
 
@@ -119,13 +121,15 @@ constexpr Placement Placements[] = {
     {"NumpadDecimal", PcKey::KeypadPeriod},
 };
 
+constexpr int PlaceCount = static_cast<int>(std::size(Placements));
+
 }  // namespace
 
-std::optional<PcKey> PcKeyForCode(std::string_view code) {
-    for (const Placement& placement : Placements) {
-        if (placement.code == code) {
-            return placement.key;
-        }
+const char* PlaceCode(int place) { return place >= 0 && place < PlaceCount ? Placements[place].code : nullptr; }
+
+std::optional<PcKey> PcKeyAtPlace(int place) {
+    if (place < 0 || place >= PlaceCount) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return Placements[place].key;
 }

@@ -8,6 +8,7 @@
   const stdout = document.getElementById('stdout');
   const status = document.getElementById('status');
   const runAgain = document.getElementById('run-again');
+  const end = document.getElementById('end');
   const squarePixels = document.getElementById('square-pixels');
   const integerScale = document.getElementById('integer-scale');
   const controls = document.getElementById('controls');
@@ -18,6 +19,8 @@
   const programKeys = new Set(['Space', 'Enter', 'NumpadEnter', 'Escape', 'ScrollLock', 'Pause']);
 
   let instance = null;
+  // Each browser key's place, by its code, as the module numbers them.
+  let places = null;
   let running = false;
   let refreshRequested = false;
   let screenshots = 0;
@@ -53,7 +56,9 @@
 
   function ended(code) {
     running = false;
+    pointersHeld.clear();
     status.value = String(code);
+    end.hidden = true;
     runAgain.hidden = false;
   }
 
@@ -61,13 +66,27 @@
     stdout.textContent = '';
     status.value = '';
     runAgain.hidden = true;
+    end.hidden = false;
     Portrait({
       print: (line) => { stdout.textContent += line.replace(/\r$/, '') + '\n'; },
       printErr: (line) => console.error(line),
       portraitFrameWaiting: requestRefresh,
       portraitEnded: ended,
+      // The module the page began to compile before this script came, made
+      // into each run's instance; the single file has its module inside.
+      instantiateWasm: typeof portraitWasm === 'undefined' ? undefined : (imports, receive) => {
+        portraitWasm.then((module) => WebAssembly.instantiate(module, imports).then((made) => receive(made, module)))
+          .catch((reason) => console.error('portrait.wasm: ' + reason));
+        return {};
+      },
     }).then((module) => {
       instance = module;
+      if (places === null) {
+        places = new Map();
+        for (let place = 0, code; (code = module._portrait_place_code(place)) !== 0; place++) {
+          places.set(module.UTF8ToString(code), place);
+        }
+      }
       running = true;
       module._portrait_run(tracing ? 1 : 0);
     });
@@ -89,12 +108,49 @@
     }
     // The browser's repeats are not the keyboard's: the model repeats itself.
     if (!event.repeat) {
-      instance.ccall('portrait_key', null, ['string', 'number'], [event.code, down ? 1 : 0]);
+      send(event.code, down);
     }
+  }
+
+  // A key is handed over as its place's number: a string would take the
+  // module's stack, which a sleeping program gives back only when it wakes.
+  function send(code, down) {
+    const place = places.get(code);
+    if (running && place !== undefined) {
+      instance._portrait_key(place, down ? 1 : 0);
+    }
+  }
+
+  // A finger or a mouse button held on the picture is Space held, for as
+  // long as any of them stays down.
+  const pointersHeld = new Set();
+  function pointerDown(event) {
+    if (!running || (event.pointerType === 'mouse' && event.button !== 0)) {
+      return;
+    }
+    event.preventDefault();
+    canvas.setPointerCapture(event.pointerId);
+    pointersHeld.add(event.pointerId);
+    if (pointersHeld.size === 1) {
+      send('Space', true);
+    }
+  }
+
+  function pointerUp(event) {
+    if (pointersHeld.delete(event.pointerId) && pointersHeld.size === 0) {
+      send('Space', false);
+    }
+  }
+
+  // Esc pressed and let go, for a device without keys.
+  function endRun() {
+    send('Escape', true);
+    send('Escape', false);
   }
 
   // A key let go while the page is not listening would stay down for ever.
   function releaseAll() {
+    pointersHeld.clear();
     if (running) {
       instance._portrait_release_all();
     }
@@ -126,9 +182,12 @@
     const heightPerWidth = squarePixels.checked ? canvas.height / canvas.width : 3 / 4;
     const roomWidth = full ? innerWidth : document.documentElement.clientWidth - 32;
     const roomHeight = full ? innerHeight : innerHeight - controls.offsetHeight - 48;
-    let width = Math.max(canvas.width / devicePixelRatio, Math.min(roomWidth, roomHeight / heightPerWidth));
-    if (integerScale.checked) {
-      width = Math.max(1, Math.floor((width * devicePixelRatio) / canvas.width)) * canvas.width / devicePixelRatio;
+    // Never wider than the room: on a phone the text screen's 720 columns
+    // are more than its screen's pixels.
+    let width = Math.max(1, Math.min(roomWidth, roomHeight / heightPerWidth));
+    const scale = Math.floor((width * devicePixelRatio) / canvas.width);
+    if (integerScale.checked && scale >= 1) {
+      width = scale * canvas.width / devicePixelRatio;
     }
     const height = width * heightPerWidth;
     canvas.style.width = width + 'px';
@@ -145,6 +204,15 @@
       releaseAll();
     }
   });
+  canvas.addEventListener('pointerdown', pointerDown);
+  canvas.addEventListener('pointerup', pointerUp);
+  canvas.addEventListener('pointercancel', pointerUp);
+  // A long press would open the browser's menu for the picture.
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  end.addEventListener('click', endRun);
+  if (navigator.maxTouchPoints > 0) {
+    document.getElementById('touch-help').hidden = false;
+  }
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
   squarePixels.addEventListener('change', layout);
@@ -152,6 +220,9 @@
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   document.getElementById('screenshot').addEventListener('click', screenshot);
   runAgain.addEventListener('click', start);
-  layout();
+  // The module first, and the page laid out on its first display refresh,
+  // not now: a forced layout here (the page's text in a fresh renderer)
+  // would hold the main thread while the compiled module waits for it.
   start();
+  requestAnimationFrame(layout);
 })();

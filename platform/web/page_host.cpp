@@ -1,7 +1,7 @@
 // The web page's host: the program on a machine on the real clock, on the
 // page's own thread. Pictures wait in a frame queue (every picture, in
 // order) until the page's next display refresh takes one; keys come from the
-// page's handlers by their KeyboardEvent.code. The page's script
+// page's handlers by the number of their place. The page's script
 // (page.js) calls the exported functions below.
 #include <emscripten.h>
 
@@ -81,10 +81,14 @@ EMSCRIPTEN_KEEPALIVE void portrait_run(int tracing) {
     run->machine.Run(PortraitMain);
 }
 
-// A press (down != 0) or release of the browser's key `code`. Keys that are
-// no PC key's, and keys after the end, reach nothing.
-EMSCRIPTEN_KEEPALIVE void portrait_key(const char* code, int down) {
-    const std::optional<PcKey> key = PcKeyForCode(code);
+// The code of the browser's key at `place`, or null past the last: the page
+// learns the places from these once, and sends each key as its number.
+EMSCRIPTEN_KEEPALIVE const char* portrait_place_code(int place) { return PlaceCode(place); }
+
+// A press (down != 0) or release of the browser's key at `place`. Places that
+// are no PC key's, and keys after the end, reach nothing.
+EMSCRIPTEN_KEEPALIVE void portrait_key(int place, int down) {
+    const std::optional<PcKey> key = PcKeyAtPlace(place);
     if (!key || run->ended) {
         return;
     }

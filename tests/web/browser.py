@@ -12,6 +12,9 @@ import time
 
 import websocket
 
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "canvas_rgb.js")) as script:
+    CANVAS_RGB = script.read()
+
 # The machine's network is closed, and a test must not wait on it.
 CHROMIUM_FLAGS = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -142,16 +145,7 @@ class Page:
 
     def canvas_rgb(self):
         """The canvas's own pixels, RGB, row by row; None before it exists."""
-        encoded = self.evaluate("""(() => {
-            const canvas = document.getElementById('screen');
-            if (!canvas) return null;
-            const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-            let text = '';
-            for (let i = 0; i < rgba.length; i += 4) {
-                text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
-            }
-            return btoa(text);
-        })()""")
+        encoded = self.evaluate(CANVAS_RGB)
         return None if encoded is None else base64.b64decode(encoded)
 
     def key(self, kind, code, key, virtual_key, modifiers=0, auto_repeat=False, text=None):

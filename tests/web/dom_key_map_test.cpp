@@ -3,6 +3,7 @@
 // each sends what that PC key sends.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,16 @@
 #include "platform/web/dom_key_map.h"
 
 namespace {
+
+// As the page looks a code up: among the places, by name.
+std::optional<PcKey> PcKeyForCode(const std::string& code) {
+    for (int place = 0; PlaceCode(place) != nullptr; ++place) {
+        if (code == PlaceCode(place)) {
+            return PcKeyAtPlace(place);
+        }
+    }
+    return std::nullopt;
+}
 
 std::vector<std::uint8_t> Bytes(const ScanSequence& sequence) {
     return {sequence.bytes, sequence.bytes + sequence.length};
@@ -86,6 +97,28 @@ TEST(DomKeyMap, PlacesSendThePcKeysBytes) {
 TEST(DomKeyMap, KeysAPcKeyboardLacksSendNothing) {
     for (const char* code : {"", "IntlBackslash", "IntlRo", "F13", "NumpadEqual", "AudioVolumeMute", "Fn", "space"}) {
         EXPECT_FALSE(PcKeyForCode(code).has_value()) << code;
+    }
+}
+
+// The page hands over whatever number its script computed.
+TEST(DomKeyMap, NumbersOutsideThePlacesAreNoKey) {
+    int count = 0;
+    while (PlaceCode(count) != nullptr) {
+        ++count;
+    }
+    ASSERT_GT(count, 0);
+    for (int place : {-1, count, count + 1, -2147483647 - 1, 2147483647}) {
+        EXPECT_EQ(PlaceCode(place), nullptr) << place;
+        EXPECT_FALSE(PcKeyAtPlace(place).has_value()) << place;
+    }
+    EXPECT_TRUE(PcKeyAtPlace(count - 1).has_value());
+}
+
+TEST(DomKeyMap, EachPlaceHasACodeOfItsOwn) {
+    std::set<std::string> codes;
+    for (int place = 0; PlaceCode(place) != nullptr; ++place) {
+        EXPECT_GT(std::strlen(PlaceCode(place)), 0U) << place;
+        EXPECT_TRUE(codes.insert(PlaceCode(place)).second) << PlaceCode(place) << " is at two places";
     }
 }
 

@@ -8,22 +8,17 @@ usage: page_test.py PORTRAIT_BINARY WEB_DIR"""
 import functools
 import http.server
 import os
-import subprocess
 import sys
 import tempfile
 import threading
 import time
 import unittest
 
+import reference_run
 from browser import Browser
 
 PORTRAIT = None
 WEB_DIR = None
-REFERENCE_FOLDER = tempfile.TemporaryDirectory(prefix="portrait-web-reference-")
-
-# Pressed at 0.5 s, let go at 1.5 s, then Esc: the opening picture, the three
-# animation frames, the three back, and the end.
-REFERENCE_KEYS = "0.50 down Space\n1.50 up Space\n2.50 tap Esc\n"
 
 # Before the page's own script: how many trace frame lines each display
 # refresh (requestAnimationFrame callback) wrote, for refreshes that wrote
@@ -53,44 +48,9 @@ ESCAPE = ("Escape", "Escape", 27)
 CTRL = 2  # the protocol's modifier bit for Ctrl
 
 
-def read_rgb(png):
-    return subprocess.run(["convert", png, "-depth", "8", "rgb:-"], check=True,
-                          capture_output=True).stdout
-
-
 @functools.lru_cache(maxsize=None)
 def reference():
-    """The headless front end's run of REFERENCE_KEYS: its pictures by role,
-    the hashes of the animation's six frames, and its standard output."""
-    folder = REFERENCE_FOLDER.name
-    keys = os.path.join(folder, "keys")
-    with open(keys, "w") as file:
-        file.write(REFERENCE_KEYS)
-    frames = os.path.join(folder, "frames")
-    os.mkdir(frames)
-    trace = os.path.join(folder, "trace")
-    run = subprocess.run([PORTRAIT, "--headless", "--keys", keys, "--frames", frames, "--trace", trace],
-                         check=True, capture_output=True, text=True)
-    with open(trace) as file:
-        lines = [line.split() for line in file]
-    space_down = next(i for i, line in enumerate(lines) if line[1:4] == ["key", "Space", "down"])
-    space_up = next(i for i, line in enumerate(lines) if line[1:4] == ["key", "Space", "up"])
-    esc = next(i for i, line in enumerate(lines) if line[1:3] == ["key", "Esc"])
-
-    def last_frame_before(end):
-        number = [line[2] for line in lines[:end] if line[1] == "frame"][-1]
-        return read_rgb(os.path.join(frames, "frame-%06d.png" % int(number)))
-
-    animation = [line[3] for line in lines[space_down:esc] if line[1] == "frame"]
-    # What a DOS user sees at the end: the banner on the text screen.
-    console = os.path.join(folder, "console")
-    os.mkdir(console)
-    subprocess.run([PORTRAIT, "--headless", "--console", "--keys", keys, "--frames", console],
-                   check=True, capture_output=True)
-    text_screen = read_rgb(os.path.join(console, sorted(os.listdir(console))[-1]))
-    return {"opening": last_frame_before(space_down), "frame 3": last_frame_before(space_up),
-            "restored": last_frame_before(esc), "animation": animation, "stdout": run.stdout,
-            "text screen": text_screen}
+    return reference_run.reference(PORTRAIT)
 
 
 def trace_frames(page):
@@ -117,7 +77,11 @@ class PageCase(unittest.TestCase):
     def setUp(self):
         self.page = self.browser.open()
         self.page.send("Page.addScriptToEvaluateOnNewDocument", {"source": COUNT_FRAMES_PER_REFRESH})
+        self.prepare()
         self.page.navigate(self.url)
+
+    def prepare(self):
+        """What a subclass sets up before the page loads."""
 
     def tearDown(self):
         self.page.close()
@@ -157,6 +121,9 @@ class PageCase(unittest.TestCase):
     def end_with_esc(self):
         self.press(ESCAPE)
         self.release(ESCAPE)
+        self.expect_the_end()
+
+    def expect_the_end(self):
         self.assertEqual(self.wait_for_status(), "0")
         self.assertEqual(self.text_of("stdout"), reference()["stdout"].replace("\r\n", "\n"))
         # The banner's row of cells; the cursor below it blinks by the
@@ -171,7 +138,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-class ServedPage(PageCase):
+class ServedCase(PageCase):
+    """The page from a static server on 127.0.0.1."""
+
     @classmethod
     def setUpClass(cls):
         handler = functools.partial(QuietHandler, directory=WEB_DIR)
@@ -185,6 +154,9 @@ class ServedPage(PageCase):
         super().tearDownClass()
         cls.server.shutdown()
         cls.server.server_close()
+
+
+class ServedPage(ServedCase):
 
     def test_space_plays_the_animation_and_release_restores_the_scene_then_esc_ends(self):
         self.hold_space_until_frame_3()
@@ -258,6 +230,22 @@ class ServedPage(PageCase):
         self.wait_for_picture("restored")
         self.end_with_esc()
 
+    def test_a_flood_of_keys_in_one_task_leaves_the_program_running(self):
+        # Tens of thousands of key events from a script, with codes no
+        # keyboard has, before the page yields: none may cost the module
+        # memory that only a later turn of the event loop gives back.
+        self.wait_for_picture("opening")
+        self.page.evaluate("""(() => {
+            const code = 'K'.repeat(100);
+            for (let i = 0; i < 50000; i++) {
+                window.dispatchEvent(new KeyboardEvent(i % 2 ? 'keyup' : 'keydown', {code}));
+            }
+        })()""")
+        self.hold_space_until_frame_3()
+        self.release(SPACE)
+        self.wait_for_picture("restored")
+        self.end_with_esc()
+
     def test_screenshot_saves_the_picture_at_the_adapters_size(self):
         self.wait_for_picture("opening")
         with tempfile.TemporaryDirectory(prefix="portrait-web-downloads-") as downloads:
@@ -267,7 +255,7 @@ class ServedPage(PageCase):
             deadline = time.monotonic() + 10
             while not os.path.exists(saved) and time.monotonic() < deadline:
                 time.sleep(0.05)
-            self.assertEqual(read_rgb(saved), reference()["opening"])
+            self.assertEqual(reference_run.read_rgb(saved), reference()["opening"])
 
     def test_f11_makes_the_canvas_fullscreen_and_back(self):
         f11 = ("F11", "F11", 122)
@@ -294,6 +282,89 @@ class ServedPage(PageCase):
         for (code, _, _), expected in cases:
             with self.subTest(key=code):
                 self.assertEqual(prevented[code], expected)
+
+
+    def test_a_mouse_button_held_on_the_picture_is_space_held(self):
+        self.wait_for_picture("opening")
+        x, y = self.page.evaluate(CENTRE_OF % "screen")
+        mouse = {"x": x, "y": y, "button": "left", "clickCount": 1}
+        self.page.send("Input.dispatchMouseEvent", dict(mouse, type="mousePressed"))
+        self.wait_for_picture("frame 3")
+        self.page.send("Input.dispatchMouseEvent", dict(mouse, type="mouseReleased"))
+        self.wait_for_picture("restored")
+        # A desktop without touch is told of keys and the mouse, not fingers.
+        self.assertTrue(self.page.evaluate("document.getElementById('touch-help').hidden"))
+        self.page.evaluate("document.getElementById('end').click()")
+        self.expect_the_end()
+
+
+# The centre of an element, in the page's CSS pixels.
+CENTRE_OF = """(() => {
+    const box = document.getElementById('%s').getBoundingClientRect();
+    return [box.left + box.width / 2, box.top + box.height / 2];
+})()"""
+
+# Each element that reaches out of the screen's width, and how far the page
+# scrolls sideways.
+WIDER_THAN_THE_SCREEN = """(() => {
+    const wide = [];
+    for (const element of document.querySelectorAll('body *')) {
+        const box = element.getBoundingClientRect();
+        if (box.width > 0 && (box.left < 0 || box.right > innerWidth + 0.5)) {
+            wide.push(element.id || element.tagName);
+        }
+    }
+    return {wide, scrollWidth: document.documentElement.scrollWidth, innerWidth};
+})()"""
+
+
+class OnAPhone(ServedCase):
+    """A phone's screen, 390 x 844 CSS pixels at 3 device pixels each, with
+    touch and no keyboard."""
+
+    def prepare(self):
+        self.page.send("Emulation.setDeviceMetricsOverride",
+                       {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        self.page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def touch(self, kind, element=None):
+        points = []
+        if element is not None:
+            x, y = self.page.evaluate(CENTRE_OF % element)
+            points = [{"x": x, "y": y, "id": 1}]
+        self.page.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def assert_it_fits_the_screen(self):
+        fit = self.page.evaluate(WIDER_THAN_THE_SCREEN)
+        self.assertEqual(fit["wide"], [])
+        self.assertLessEqual(fit["scrollWidth"], fit["innerWidth"])
+
+    def test_a_finger_held_on_the_picture_plays_and_end_ends_the_run(self):
+        self.wait_for_picture("opening")
+        self.touch("touchStart", "screen")
+        self.wait_for_picture("frame 3")
+        self.touch("touchEnd")
+        self.wait_for_picture("restored")
+        self.touch("touchStart", "end")
+        self.touch("touchEnd")
+        self.expect_the_end()
+        # The text screen's 720 columns still fit the phone.
+        self.assert_it_fits_the_screen()
+
+    def test_the_page_fits_the_screen_with_end_on_it_and_tells_of_fingers(self):
+        self.wait_for_picture("opening")
+        self.assert_it_fits_the_screen()
+        self.assertEqual(self.page.evaluate("getComputedStyle(document.getElementById('screen')).touchAction"),
+                         "none")
+        end = self.page.evaluate("""(() => {
+            const box = document.getElementById('end').getBoundingClientRect();
+            return {top: box.top, bottom: box.bottom, height: innerHeight, scrolled: scrollY};
+        })()""")
+        self.assertEqual(end["scrolled"], 0)
+        self.assertGreaterEqual(end["top"], 0)
+        self.assertLessEqual(end["bottom"], end["height"])
+        self.assertFalse(self.page.evaluate("document.getElementById('touch-help').hidden"))
+        self.assertIn("hold a finger on the picture", self.text_of("touch-help").lower())
 
 
 class SingleFileFromDisk(PageCase):

@@ -1,0 +1,94 @@
+"""Where a cold load of Portrait's page spends its time: for each of N cold
+runs (a fresh headless Chromium and profile, the files served as
+measure_page.py serves them), milliseconds from the navigation's start to
+  the page's response, and the parser done with it (domInteractive);
+  each file's request, first byte and last byte (Resource Timing);
+  the module compiled (compileStreaming), its instantiation begun and done;
+  the first display refresh the page asks for (the model's first picture);
+  the first correct picture (measure_page.py's probe);
+then the medians.
+
+usage: load_timeline.py PORTRAIT_BINARY WEB_DIR   (N=5 runs unless set)"""
+
+import json
+import os
+import statistics
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import measure_page  # noqa: E402
+from browser import Browser  # noqa: E402
+
+# Before the page's own script, beside measure_page.py's probe.
+MARKS = """
+window.marks = {};
+const compileStreaming = WebAssembly.compileStreaming;
+WebAssembly.compileStreaming = function (...parts) {
+    return compileStreaming.apply(this, parts).then((module) => {
+        window.marks.compiled = performance.now();
+        return module;
+    });
+};
+for (const name of ['instantiate', 'instantiateStreaming']) {
+    const original = WebAssembly[name];
+    WebAssembly[name] = function (...parts) {
+        window.marks.instantiateBegun = window.marks.instantiateBegun || performance.now();
+        return original.apply(this, parts).then((made) => {
+            window.marks.instantiateDone = window.marks.instantiateDone || performance.now();
+            return made;
+        });
+    };
+}
+const request = window.requestAnimationFrame;
+window.requestAnimationFrame = (callback) => {
+    window.marks.firstRefreshAsked = window.marks.firstRefreshAsked || performance.now();
+    return request(callback);
+};
+"""
+
+TIMELINE = """(() => {
+    const navigation = performance.getEntriesByType('navigation')[0];
+    const times = {'page response': navigation.responseEnd, 'page parsed': navigation.domInteractive};
+    for (const entry of performance.getEntriesByType('resource')) {
+        const name = entry.name.split('/').pop();
+        times[name + ' requested'] = entry.fetchStart;
+        times[name + ' first byte'] = entry.responseStart;
+        times[name + ' last byte'] = entry.responseEnd;
+    }
+    return Object.assign(times, window.marks, {'first correct picture': window.probe.firstPicture});
+})()"""
+
+
+def main():
+    portrait, web_dir = sys.argv[1], sys.argv[2]
+    sample = measure_page.opening_sample(portrait)
+    with tempfile.TemporaryDirectory(prefix="portrait-timeline-root-") as root:
+        os.symlink(os.path.abspath(web_dir), os.path.join(root, "portrait"))
+        server = measure_page.serve(root)
+        url = "http://127.0.0.1:%d/portrait/index.html" % server.server_address[1]
+        runs = []
+        for _ in range(int(os.environ.get("N", 5))):
+            browser = Browser()
+            try:
+                page = browser.open()
+                page.send("Page.addScriptToEvaluateOnNewDocument", {"source": "window.openingSample = %s;\n%s\n%s" % (
+                    json.dumps(sample), measure_page.PROBE, MARKS)})
+                for target in browser.send("Target.getTargets")["targetInfos"]:
+                    if target["type"] == "page" and target["targetId"] != page.target:
+                        browser.send("Target.closeTarget", {"targetId": target["targetId"]})
+                page.navigate(url)
+                page.wait_for("window.probe && window.probe.firstPicture", timeout=60)
+                runs.append(page.evaluate(TIMELINE))
+            finally:
+                browser.close()
+        server.shutdown()
+        names = sorted({name for run in runs for name in run}, key=lambda name: statistics.median(
+            run[name] for run in runs if name in run))
+        for name in names:
+            values = [run[name] for run in runs if name in run]
+            print("%-28s %7.1f ms  (%s)" % (name, statistics.median(values), " ".join("%.0f" % v for v in values)))
+
+
+if __name__ == "__main__":
+    main()
