@@ -49,21 +49,21 @@ void ClockedVga::RetimeIfChanged(Nanoseconds time) {
     nextDisplayEnd_ = frames_.NextDisplayEnd(time);
 }
 
-std::optional<std::uint8_t> ClockedVga::ReadInputStatus(bool polling) {
-    const Nanoseconds now = clock_.Now();
-    const std::int64_t retrace = frames_.LastRetraceFrame(now);
-    const bool missed = retrace > lastRetraceReported_ && polling;
-    const bool inRetrace = frames_.InRetrace(now);
-    lastRetraceReported_ = retrace;
-    if (missed || inRetrace) {
+std::uint8_t ClockedVga::ReadInputStatus(Nanoseconds time) {
+    ResetAttributeFlipFlop(adapter_->attribute);
+    if (frames_.InRetrace(time)) {
         return StatusVerticalRetrace | StatusDisplayDisabled;
     }
-    if (!polling) {
-        return frames_.InBlanking(now) ? StatusDisplayDisabled : 0;
-    }
-    return std::nullopt;
+    return frames_.InBlanking(time) ? StatusDisplayDisabled : 0;
 }
 
-Nanoseconds ClockedVga::NextRetraceStart() const {
-    return frames_.LineStart(lastRetraceReported_ + 1, frames_.Timing().retraceStartLine);
+Nanoseconds ClockedVga::NextInputStatusChange(std::uint8_t bits, Nanoseconds time) const {
+    Nanoseconds next = Never;
+    if ((bits & StatusVerticalRetrace) != 0) {
+        next = frames_.NextRetraceChange(time);
+    }
+    if ((bits & StatusDisplayDisabled) != 0) {
+        next = std::min(next, frames_.NextBlankingChange(time));
+    }
+    return next;
 }

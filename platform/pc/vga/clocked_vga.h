@@ -21,6 +21,7 @@ struct PresentedFrame {
 
 inline constexpr std::uint8_t StatusVerticalRetrace = 0x08;
 inline constexpr std::uint8_t StatusDisplayDisabled = 0x01;
+inline constexpr std::uint8_t StatusBits = StatusVerticalRetrace | StatusDisplayDisabled;
 
 class ClockedVga {
 public:
@@ -53,12 +54,13 @@ public:
     Nanoseconds NextDisplayEnd() const { return nextDisplayEnd_; }
     std::optional<PresentedFrame> FinishFrame();
 
-    // A read of Input Status #1 now. `polling`: the operation before was one
-    // that showed no retrace; then a retrace that began since still shows
-    // once, though the host ran the poll late, and when none did the read
-    // can see nothing new before NextRetraceStart(): nothing is returned.
-    std::optional<std::uint8_t> ReadInputStatus(bool polling);
-    Nanoseconds NextRetraceStart() const;
+    // Input Status #1, the one port the VGA answers with the beam's place:
+    // the value a read gives as the beam is at `time`. Every read of it
+    // also resets the Attribute Controller's flip-flop.
+    static constexpr std::uint16_t InputStatusPort = 0x3DA;
+    std::uint8_t ReadInputStatus(Nanoseconds time);
+    // The first time after `time` at which one of `bits` (StatusBits) changes.
+    Nanoseconds NextInputStatusChange(std::uint8_t bits, Nanoseconds time) const;
 
 private:
     // The frame timing follows the registers from a mode set, and from the
@@ -70,5 +72,4 @@ private:
     FrameClock frames_;
     Beam beam_{frames_};
     Nanoseconds nextDisplayEnd_;
-    std::int64_t lastRetraceReported_ = -1;
 };

@@ -4,20 +4,28 @@ namespace {
 
 constexpr std::int64_t NanosecondsPerMillisecond = 1'000'000;
 
+constexpr std::int64_t FloorDivide(std::int64_t a, std::int64_t b) {
+    const std::int64_t quotient = a / b;
+    return quotient * b > a ? quotient - 1 : quotient;
+}
+
 }  // namespace
 
-Nanoseconds FrameClock::LineStart(std::int64_t frame, int line) const {
+Nanoseconds FrameClock::DotStart(std::int64_t frame, int line, int dot) const {
     const std::int64_t lines = (frame - originFrame_) * timing_.linesPerFrame + line;
-    // Round up, so that BeamAt(LineStart(f, l)) is exactly (f, l, 0).
-    return originTime_ + (lines * timing_.dotsPerLine * NanosecondsPerMillisecond + timing_.dotClockKilohertz - 1) /
-                             timing_.dotClockKilohertz;
+    const std::int64_t dots = lines * timing_.dotsPerLine + dot;
+    // Round up, so that BeamAt(DotStart(f, l, d)) is exactly (f, l, d).
+    return originTime_ +
+           (dots * NanosecondsPerMillisecond + timing_.dotClockKilohertz - 1) / timing_.dotClockKilohertz;
 }
 
 BeamPosition FrameClock::BeamAt(Nanoseconds time) const {
-    const std::int64_t dots = (time - originTime_) * timing_.dotClockKilohertz / NanosecondsPerMillisecond;
-    const std::int64_t lines = dots / timing_.dotsPerLine;
-    return {originFrame_ + lines / timing_.linesPerFrame, static_cast<int>(lines % timing_.linesPerFrame),
-            static_cast<int>(dots % timing_.dotsPerLine)};
+    // Rounded down, also before the origin, where a late read may ask.
+    const std::int64_t dots = FloorDivide((time - originTime_) * timing_.dotClockKilohertz, NanosecondsPerMillisecond);
+    const std::int64_t lines = FloorDivide(dots, timing_.dotsPerLine);
+    const std::int64_t frames = FloorDivide(lines, timing_.linesPerFrame);
+    return {originFrame_ + frames, static_cast<int>(lines - frames * timing_.linesPerFrame),
+            static_cast<int>(dots - lines * timing_.dotsPerLine)};
 }
 
 bool FrameClock::InRetrace(Nanoseconds time) const {
@@ -30,9 +38,28 @@ bool FrameClock::InBlanking(Nanoseconds time) const {
     return beam.line >= timing_.displayEndLine || beam.dot >= timing_.displayedDots;
 }
 
-std::int64_t FrameClock::LastRetraceFrame(Nanoseconds time) const {
+Nanoseconds FrameClock::NextRetraceChange(Nanoseconds time) const {
     const BeamPosition beam = BeamAt(time);
-    return beam.line >= timing_.retraceStartLine ? beam.frame : beam.frame - 1;
+    if (beam.line < timing_.retraceStartLine) {
+        return LineStart(beam.frame, timing_.retraceStartLine);
+    }
+    if (beam.line < timing_.retraceEndLine) {
+        return LineStart(beam.frame, timing_.retraceEndLine);
+    }
+    return LineStart(beam.frame + 1, timing_.retraceStartLine);
+}
+
+Nanoseconds FrameClock::NextBlankingChange(Nanoseconds time) const {
+    const BeamPosition beam = BeamAt(time);
+    if (beam.line < timing_.displayEndLine && beam.dot < timing_.displayedDots) {
+        return DotStart(beam.frame, beam.line, timing_.displayedDots);
+    }
+    // Blanking lasts from the end of a displayed line to the next one's start:
+    // past the last displayed line, through to the next frame's first.
+    if (beam.line + 1 < timing_.displayEndLine) {
+        return LineStart(beam.frame, beam.line + 1);
+    }
+    return LineStart(beam.frame + 1, 0);
 }
 
 Nanoseconds FrameClock::NextDisplayEnd(Nanoseconds time) const {
