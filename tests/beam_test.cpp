@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "machine_fixture.h"
 #include "manual_time_source.h"
@@ -165,6 +166,49 @@ TEST(Beam, ARefreshIsTimedWhenItsLastChangedLineWasScanned) {
         EXPECT_EQ(frame->time, frames.LineStart(2, FirstScanLineOf(c.row + 1))) << c.row;
         EXPECT_EQ(pc.FrameOf(3), nullptr) << "nothing new in the refresh after, row " << c.row;
     }
+}
+
+// A new start address in mid-refresh shows from the next refresh, as the
+// CRTC takes it once before each frame; a colour changed in mid-refresh
+// shows from the beam's line, as the DAC is read by every pixel.
+TEST(Beam, TheStartAddressIsTakenOnceAFrameAndTheColoursAreUsedLive) {
+    ClockedMachine pc(ClockKind::Virtual);
+    pc.machine.SetVideoMode(0x13);
+    const FrameClock& frames = pc.machine.Frames();
+    pc.MoveTo(frames.LineStart(1, 0));
+    // Picture rows 10 and 150 white; one row down is 80 address counts.
+    for (const int row : {10, 150}) {
+        for (int x = 0; x < PictureWidth; ++x) {
+            pc.machine.WriteDisplay(static_cast<std::uint16_t>(row * PictureWidth + x), WhiteIndex);
+        }
+    }
+    pc.MoveTo(frames.LineStart(3, 100) + 1);  // picture row 50 begun
+    pc.machine.WritePort16(0x3D4, 0x500D);     // Start Address Low: 80
+    pc.MoveTo(frames.LineStart(5, 200) + 1);  // picture row 100 begun
+    pc.machine.WritePort8(0x3C8, WhiteIndex);
+    for (const std::uint8_t value : {63, 0, 0}) pc.machine.WritePort8(0x3C9, value);
+    pc.MoveTo(frames.LineStart(7, 0));
+
+    const auto colourOf = [](const RecordedFrame* frame, int row) {
+        const std::uint8_t* at = frame->picture.rgb.data() + row * RowBytes;
+        return std::array<int, 3>{at[0], at[1], at[2]};
+    };
+    const std::array<int, 3> white{255, 255, 255};
+    const std::array<int, 3> black{0, 0, 0};
+    const std::array<int, 3> red{255, 0, 0};
+    const RecordedFrame* before = pc.FrameOf(1);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(pc.FrameOf(3), nullptr) << "the refresh with the new start address shows the old one throughout";
+    const RecordedFrame* moved = pc.FrameOf(4);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(colourOf(before, 150), white);
+    EXPECT_EQ(colourOf(moved, 150), black);
+    EXPECT_EQ(colourOf(moved, 149), white);
+    EXPECT_EQ(colourOf(moved, 9), white);
+    const RecordedFrame* recoloured = pc.FrameOf(5);
+    ASSERT_NE(recoloured, nullptr);
+    EXPECT_EQ(colourOf(recoloured, 9), white) << "above the beam's line";
+    EXPECT_EQ(colourOf(recoloured, 149), red) << "below it";
 }
 
 }  // namespace

@@ -86,7 +86,12 @@ void Beam::ComposeLines(const VgaAdapter& vga, int endLine) {
         ExpandColours(vga, colours_);
         coloursStale_ = false;
     }
-    ScanOutLines(vga, colours_, *composing_, nextLine_, endLine);
+    if (nextLine_ == 0) {
+        // A frame the beam is idle at the start of keeps the offset taken
+        // last: nothing has changed the registers since.
+        frameStart_ = FrameStartOffset(vga.crtc);
+    }
+    ScanOutLines(vga, colours_, *composing_, nextLine_, endLine, frameStart_);
     nextLine_ = endLine;
     nextLineStart_ = endLine < displayEnd ? clock_.LineStart(frame_, endLine) : Never;
 }

@@ -1,6 +1,6 @@
 // The beam: each displayed line is composed from the adapter as it is when
-// the beam begins it, so a refresh's picture holds the lines as they were
-// scanned. A copy the beam overtakes tears, as on a VGA; a mode set in
+// the beam begins it (but for the start address, taken once a frame), so a
+// refresh's picture holds the lines as they were scanned. A copy the beam overtakes tears, as on a VGA; a mode set in
 // mid-refresh shows the lines scanned before it.
 //
 // The adapter changes only through operations the machine runs, so lines
@@ -71,6 +71,7 @@ private:
     std::unique_ptr<Picture> presented_;
     ScanOutColours colours_{};
     bool coloursStale_ = true;
+    unsigned frameStart_ = 0;  // FrameStartOffset as the frame's first line took it
     std::int64_t frame_ = 0;
     int nextLine_ = 0;
     Nanoseconds nextLineStart_ = 0;

@@ -70,11 +70,13 @@ void ScanOut(const VgaAdapter& vga, std::int64_t refresh, Picture& picture) {
     SetPictureSize(picture, PictureWidth, PictureHeight);
     ScanOutColours colours;
     ExpandColours(vga, colours);
-    ScanOutLines(vga, colours, picture, 0, DisplayedLines);
+    ScanOutLines(vga, colours, picture, 0, DisplayedLines, FrameStartOffset(vga.crtc));
 }
 
+unsigned FrameStartOffset(const CrtController& crtc) { return StartAddress(crtc) + BytePanning(crtc); }
+
 void ScanOutLines(const VgaAdapter& vga, const ScanOutColours& colours, Picture& picture, int firstLine,
-                  int endLine) {
+                  int endLine, unsigned frameStart) {
     constexpr int LinesPerPictureRow = DisplayedLines / PictureHeight;
     const int firstRow = (firstLine + LinesPerPictureRow - 1) / LinesPerPictureRow;
     const int endRow = std::min(PictureHeight, (endLine + LinesPerPictureRow - 1) / LinesPerPictureRow);
@@ -99,7 +101,7 @@ void ScanOutLines(const VgaAdapter& vga, const ScanOutColours& colours, Picture&
     // Double-scan shows each line the counters make twice.
     const unsigned doubleScan = (crtc.maximumScanLine & MaximumScanLineDoubleScan) != 0 ? 1u : 0u;
     const unsigned rowAdvance = 2u * crtc.offset;
-    const unsigned start = StartAddress(crtc) + BytePanning(crtc);
+    const unsigned start = frameStart;
     const unsigned lineCompare = LineCompare(crtc);
     const bool splitResetsPanning = (vga.attribute.modeControl & AttributeModePanningCompatibility) != 0;
     for (int y = firstRow; y < endRow; ++y) {

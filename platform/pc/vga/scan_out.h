@@ -55,11 +55,14 @@ bool ShowsNoPlanes(const VgaAdapter& vga, Picture& picture);
 // The display memory address an address-counter value reaches, by the CRTC's
 // byte, word or doubleword addressing.
 std::uint16_t MemoryAddress(const CrtController& crtc, unsigned counter);
+// Where a frame's scan begins: the start address and byte panning, which the
+// CRTC takes once before each frame, so a change shows from the next.
+unsigned FrameStartOffset(const CrtController& crtc);
 // The 256-colour mode's picture rows whose first scan line is in
-// [firstLine, endLine): the rows the beam drew in that time. `picture` is
-// 320 x 200.
+// [firstLine, endLine): the rows the beam drew in that time, in a frame that
+// began at `frameStart` (FrameStartOffset). `picture` is 320 x 200.
 void ScanOutLines(const VgaAdapter& vga, const ScanOutColours& colours, Picture& picture, int firstLine,
-                  int endLine);
+                  int endLine, unsigned frameStart);
 
 // FNV-1a over the RGB bytes: equal pictures, equal hashes.
 std::uint64_t PictureHash(const Picture& picture);
