@@ -211,4 +211,63 @@ TEST(Beam, TheStartAddressIsTakenOnceAFrameAndTheColoursAreUsedLive) {
     EXPECT_EQ(colourOf(recoloured, 149), red) << "below it";
 }
 
+// A host that notes the machine's time at each picture it is handed.
+struct TimedHost : MachineHost {
+    void OnFrame(const PresentedFrame& frame) override {
+        handed.push_back({frame.number, frame.time, machine->Now(), WhitePixels(frame.picture, 150) > 0});
+    }
+    struct Handed {
+        std::int64_t number;
+        Nanoseconds drawn;
+        Nanoseconds at;
+        bool showsRow150;
+    };
+    Machine* machine = nullptr;
+    std::vector<Handed> handed;
+};
+
+// Waits as the program's key loop does: port 60h until its byte changes.
+void ReadScanBytesUntilAKey(Machine& machine) {
+    const std::uint8_t before = machine.ReadScanByte();
+    while (machine.ReadScanByte() == before) {
+    }
+}
+
+// While the program waits, nothing changes the picture: a refresh is handed
+// on once the beam has drawn its last changed line, not at display end. A
+// change that then reaches the lines below the beam hands it on again.
+TEST(Beam, ARefreshIsHandedOnWhenTheBeamHasDrawnItsLastChangedLine) {
+    TimedHost host;
+    Machine machine(ClockKind::Virtual, host);
+    host.machine = &machine;
+    machine.SetVideoMode(0x13);
+    const FrameClock& frames = machine.Frames();
+    const auto whiteRow = [&machine](int row) {
+        for (int x = 0; x < PictureWidth; ++x) {
+            machine.WriteDisplay(static_cast<std::uint16_t>(row * PictureWidth + x), WhiteIndex);
+        }
+    };
+    machine.AdvanceTime(frames.LineStart(1, DisplayEndLine + 1) - machine.Now());
+    host.handed.clear();
+    whiteRow(50);
+    machine.ScheduleKey(frames.LineStart(2, 200), PcKey::Space, true);
+    ReadScanBytesUntilAKey(machine);
+    ASSERT_EQ(host.handed.size(), 1u);
+    EXPECT_EQ(host.handed[0].number, 2);
+    EXPECT_EQ(host.handed[0].drawn, frames.LineStart(2, FirstScanLineOf(51)));
+    EXPECT_EQ(host.handed[0].at, host.handed[0].drawn);
+    EXPECT_FALSE(host.handed[0].showsRow150);
+
+    // The key came in at line 200 or so; row 150 is drawn on line 300.
+    ASSERT_LT(machine.Now(), frames.LineStart(2, FirstScanLineOf(150)));
+    whiteRow(150);
+    machine.ScheduleKey(frames.LineStart(3, 200), PcKey::Space, false);
+    ReadScanBytesUntilAKey(machine);
+    ASSERT_EQ(host.handed.size(), 2u);
+    EXPECT_EQ(host.handed[1].number, 2);
+    EXPECT_EQ(host.handed[1].drawn, frames.LineStart(2, FirstScanLineOf(151)));
+    EXPECT_EQ(host.handed[1].at, host.handed[1].drawn);
+    EXPECT_TRUE(host.handed[1].showsRow150);
+}
+
 }  // namespace

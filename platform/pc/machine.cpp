@@ -160,6 +160,10 @@ void Machine::Sync(std::unique_lock<std::mutex>& lock) {
 }
 
 void Machine::WaitUntil(std::unique_lock<std::mutex>& lock, Nanoseconds deadline) {
+    // Nothing the program does changes the picture while it waits: the beam
+    // may hand its refresh on as soon as it has drawn the last changed line.
+    vga_.BeforeWait(deadline);
+    deadline = std::min(deadline, vga_.PictureDrawnAt());
     const bool ended = !clock_->WaitUntil(wake_, lock, deadline, [this] {
         return !hostInput_.Empty() || stopRequested_.load() || breaks_.Requested();
     });

@@ -35,6 +35,15 @@ void Beam::Resync() {
 }
 
 void Beam::Woke(Nanoseconds time) {
+    if (ahead_) {
+        ahead_ = false;
+        presentAhead_.reset();
+        const BeamPosition beam = clock_.BeamAt(time);
+        const int displayEnd = clock_.Timing().displayEndLine;
+        nextLine_ = beam.frame < frame_ ? 0 : std::min(beam.line + 1, displayEnd);
+        nextLineStart_ = nextLine_ < displayEnd ? clock_.LineStart(frame_, nextLine_) : Never;
+        return;
+    }
     if (framesToCompare_ > 0 || !presentedAny_) {
         return;  // busy already: every line begun so far is composed
     }
@@ -110,30 +119,65 @@ int Beam::LastChangedRow() const {
     return -1;
 }
 
+void Beam::LookAhead(const VgaAdapter& vga, Nanoseconds time) {
+    if (ahead_ || !Busy() || clock_.BeamAt(time).frame > frame_) {
+        return;
+    }
+    ComposeTo(vga, time);
+    ComposeLines(vga, clock_.Timing().displayEndLine);
+    ahead_ = true;
+    changedBeforeAhead_ |= changed_;
+    changed_ = false;  // so the next change wakes the beam
+    presentAhead_ = ChangedPicture();
+}
+
+std::optional<Beam::ChangedRows> Beam::ChangedPicture() const {
+    const int lastChanged = LastChangedRow();
+    if (lastChanged < 0 && presentedAny_) {
+        return std::nullopt;
+    }
+    const int scanned = lastChanged >= 0 ? FirstScanLineOf(lastChanged + 1, composing_->height) : DisplayedLines;
+    return ChangedRows{lastChanged + 1,
+                       clock_.LineStart(frame_, std::min(scanned, clock_.Timing().displayEndLine))};
+}
+
+Beam::Completed Beam::Present(const ChangedRows& changed) {
+    presentedAny_ = true;
+    if (!SameSize(*composing_, *presented_)) {
+        SetPictureSize(*presented_, composing_->width, composing_->height);
+    }
+    std::memcpy(presented_->rgb.data(), composing_->rgb.data(),
+                static_cast<std::size_t>(changed.rows) * RowBytes(*composing_));
+    return Completed{frame_, changed.drawn};
+}
+
+std::optional<Beam::Completed> Beam::PresentAhead() {
+    if (!presentAhead_) {
+        return std::nullopt;
+    }
+    const Completed completed = Present(*presentAhead_);
+    presentAhead_.reset();
+    return completed;
+}
+
 std::optional<Beam::Completed> Beam::FinishFrame(const VgaAdapter& vga) {
-    if (changed_) {
+    if (changed_ || changedBeforeAhead_) {
         changed_ = false;
+        changedBeforeAhead_ = false;
         framesToCompare_ = 2;
     }
     std::optional<Completed> completed;
     if (framesToCompare_ > 0 || !presentedAny_) {
         framesToCompare_ = std::max(0, framesToCompare_ - 1);
         ComposeLines(vga, clock_.Timing().displayEndLine);
-        const int lastChanged = LastChangedRow();
-        if (lastChanged >= 0 || !presentedAny_) {
-            presentedAny_ = true;
-            if (!SameSize(*composing_, *presented_)) {
-                SetPictureSize(*presented_, composing_->width, composing_->height);
-            }
-            std::memcpy(presented_->rgb.data(), composing_->rgb.data(),
-                        static_cast<std::size_t>(lastChanged + 1) * RowBytes(*composing_));
-            const int scanned =
-                lastChanged >= 0 ? FirstScanLineOf(lastChanged + 1, composing_->height) : DisplayedLines;
-            completed = Completed{frame_, clock_.LineStart(frame_, std::min(scanned, clock_.Timing().displayEndLine))};
+        if (const std::optional<ChangedRows> changed = ChangedPicture()) {
+            completed = Present(*changed);
         }
     }
     ++frame_;
     nextLine_ = 0;
     nextLineStart_ = clock_.LineStart(frame_, 0);
+    ahead_ = false;
+    presentAhead_.reset();
     return completed;
 }

@@ -38,14 +38,22 @@ public:
         changed_ = true;
         return true;
     }
-    // After the first change since display end, at `time`. A beam that was
-    // idle holds the picture the adapter showed until now, so the lines
-    // begun before the change need no composing.
+    // After the first change since display end or LookAhead, at `time`. A
+    // beam that was idle holds the picture the adapter showed until now, so
+    // the lines begun before the change need no composing; one that had
+    // looked ahead composes again from the line after the beam's.
     void Woke(Nanoseconds time);
+    // Nothing will change until a later Changed(): the lines the beam has
+    // not yet begun are composed now from the adapter as it is, which is
+    // how the beam will find it, and the refresh's picture may be handed on
+    // as soon as the beam has drawn its last changed line (PresentAt()).
+    void LookAhead(const VgaAdapter& vga, Nanoseconds time);
+    // When the looked-ahead picture is drawn, or Never.
+    Nanoseconds PresentAt() const { return presentAhead_ ? presentAhead_->drawn : Never; }
     // Whether lines still need composing as the beam reaches them: until two
     // display ends have passed without a change (a change reaches the rest
     // of its refresh and the lines above it in the next).
-    bool Busy() const { return changed_ || framesToCompare_ > 0 || !presentedAny_; }
+    bool Busy() const { return changed_ || changedBeforeAhead_ || framesToCompare_ > 0 || !presentedAny_; }
     Nanoseconds NextLineStart() const { return nextLineStart_; }
     // The frame clock was retimed.
     void Resync();
@@ -54,9 +62,12 @@ public:
         std::int64_t frame;
         Nanoseconds time;  // when its last changed line had been scanned
     };
+    // At PresentAt(): the looked-ahead picture becomes Presented().
+    std::optional<Completed> PresentAhead();
     // At the frame's display end: the rest of its lines are composed, and
     // the picture, when it differs from the last one presented (or is the
-    // first), becomes Presented().
+    // first), becomes Presented(); so it is presented again when a change
+    // after PresentAhead() reached the lines below the beam.
     std::optional<Completed> FinishFrame(const VgaAdapter& vga);
     const Picture& Presented() const { return *presented_; }
 
@@ -65,6 +76,15 @@ private:
     void ComposeLines(const VgaAdapter& vga, int endLine);
     // The last picture row that differs from the one presented, or -1.
     int LastChangedRow() const;
+    // The rows up to the last one that differs from the picture presented
+    // (all when it is the first, or of another size), and when the beam has
+    // scanned them; nothing when no row differs.
+    struct ChangedRows {
+        int rows;
+        Nanoseconds drawn;
+    };
+    std::optional<ChangedRows> ChangedPicture() const;
+    Completed Present(const ChangedRows& changed);
 
     const FrameClock& clock_;
     std::unique_ptr<Picture> composing_;
@@ -76,6 +96,11 @@ private:
     int nextLine_ = 0;
     Nanoseconds nextLineStart_ = 0;
     bool changed_ = false;
+    // The lines below the beam were composed ahead; changes before then
+    // still count at display end.
+    bool ahead_ = false;
+    bool changedBeforeAhead_ = false;
+    std::optional<ChangedRows> presentAhead_;
     // Display ends still to compare after a change.
     int framesToCompare_ = 0;
     bool presentedAny_ = false;

@@ -14,17 +14,36 @@ void ClockedVga::SetMode(BiosVideoState& bios, std::uint8_t mode) {
 }
 
 Nanoseconds ClockedVga::NextEvent() const {
-    return beam_.Busy() ? std::min(nextDisplayEnd_, beam_.NextLineStart()) : nextDisplayEnd_;
+    return beam_.Busy() ? std::min({nextDisplayEnd_, beam_.NextLineStart(), beam_.PresentAt()}) : nextDisplayEnd_;
+}
+
+void ClockedVga::BeforeWait(Nanoseconds until) {
+    // A wait within the beam's next line (a program timing lines) is not
+    // worth composing the rest of the refresh for.
+    if (beam_.Busy() && until > beam_.NextLineStart()) {
+        beam_.LookAhead(*adapter_, clock_.Now());
+    }
 }
 
 std::optional<PresentedFrame> ClockedVga::RunEvent(Nanoseconds next, Nanoseconds time) {
-    if (next < nextDisplayEnd_) {
-        // Nothing changes the adapter on the way: every line begun by
-        // `time` can be composed at once.
-        beam_.CatchUp(*adapter_, time);
+    if (next >= nextDisplayEnd_) {
+        return FinishFrame();
+    }
+    if (next == beam_.PresentAt()) {
+        if (const std::optional<Beam::Completed> completed = beam_.PresentAhead()) {
+            return Presented(*completed);
+        }
         return std::nullopt;
     }
-    return FinishFrame();
+    // Nothing changes the adapter on the way: every line begun by `time` can
+    // be composed at once.
+    beam_.CatchUp(*adapter_, time);
+    return std::nullopt;
+}
+
+PresentedFrame ClockedVga::Presented(const Beam::Completed& completed) const {
+    const Picture& picture = beam_.Presented();
+    return PresentedFrame{completed.frame, completed.time, PictureHash(picture), picture};
 }
 
 std::optional<PresentedFrame> ClockedVga::FinishFrame() {
@@ -35,8 +54,7 @@ std::optional<PresentedFrame> ClockedVga::FinishFrame() {
     if (!completed) {
         return std::nullopt;
     }
-    const Picture& picture = beam_.Presented();
-    return PresentedFrame{completed->frame, completed->time, PictureHash(picture), picture};
+    return Presented(*completed);
 }
 
 void ClockedVga::RetimeIfChanged(Nanoseconds time) {

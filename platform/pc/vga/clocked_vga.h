@@ -11,7 +11,10 @@
 #include "platform/pc/vga/video_bios.h"
 
 // One picture the beam drew that differs from the one before; the first frame
-// is always presented. It is handed over at the refresh's display end.
+// is always presented. It is handed over once the beam has drawn its last
+// changed line when the program is waiting by then, else at the refresh's
+// display end; a change that reaches the rest of the refresh after it was
+// handed over has it handed over again, with the same number.
 struct PresentedFrame {
     std::int64_t number;  // refreshes since the machine started, from 0
     Nanoseconds time;     // when the beam had scanned its last changed line
@@ -44,8 +47,13 @@ public:
     void SetMode(BiosVideoState& bios, std::uint8_t mode);
 
     // When its next event is due: a display end, or the beam's next line
-    // while it composes.
+    // while it composes, or the moment a picture looked ahead is drawn.
     Nanoseconds NextEvent() const;
+    // The program is about to wait until `until`, changing nothing before:
+    // the beam may compose ahead and hand its picture on when drawn.
+    void BeforeWait(Nanoseconds until);
+    // When a picture looked ahead is drawn and to be handed on, or Never.
+    Nanoseconds PictureDrawnAt() const { return beam_.PresentAt(); }
     // Runs the event due at `next`; nothing changes the adapter before
     // `time`. A display end may complete a picture to present.
     std::optional<PresentedFrame> RunEvent(Nanoseconds next, Nanoseconds time);
@@ -66,6 +74,7 @@ private:
     // The frame timing follows the registers from a mode set, and from the
     // display end after a program changed them.
     void RetimeIfChanged(Nanoseconds time);
+    PresentedFrame Presented(const Beam::Completed& completed) const;
 
     const Clock& clock_;
     std::unique_ptr<VgaAdapter> adapter_;
