@@ -12,6 +12,19 @@
 #include "platform/pc/vga/scan_out.h"
 #include "tests/dos/register_probes.h"
 
+namespace {
+
+// The picture the machine presented last.
+struct LastPicture final : MachineHost {
+    void OnFrame(const PresentedFrame& frame) override { picture = frame.picture; }
+    Picture picture;
+};
+
+// Some twenty refreshes of a probe that draws until Esc.
+constexpr Nanoseconds EscAfter = 300'000'000;
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--list") {
         for (const char* letter = RegisterProbeLetters; *letter != '\0'; ++letter) {
@@ -23,19 +36,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: register_probe_picture LETTER OUT.png\n");
         return 2;
     }
-    MachineHost quiet;
-    Machine machine(ClockKind::Virtual, quiet);
+    LastPicture host;
+    Machine machine(ClockKind::Virtual, host);
     // As DOS does when the output is not redirected.
     machine.SendStandardOutputToConsole();
+    const char letter = argv[1][0];
+    const bool untilEsc = RegisterProbeRunsUntilEsc(letter);
+    if (untilEsc) {
+        machine.ScheduleKey(EscAfter, PcKey::Esc, true);
+    }
     {
         const Machine::Binding binding(machine);
-        if (!DrawRegisterProbe(argv[1][0])) {
+        if (!DrawRegisterProbe(letter)) {
             std::fprintf(stderr, "register_probe_picture: no probe '%s'\n", argv[1]);
             return 2;
         }
     }
+    // A probe that draws until Esc shows what the beam drew last; the others
+    // stand still, and show what the registers give.
     auto picture = std::make_unique<Picture>();
-    ScanOut(machine.Vga(), 0, *picture);
+    if (untilEsc) {
+        *picture = host.picture;
+    } else {
+        ScanOut(machine.Vga(), 0, *picture);
+    }
     const std::string error = WriteRgbPng(argv[2], picture->width, picture->height, picture->rgb);
     if (!error.empty()) {
         std::fprintf(stderr, "register_probe_picture: %s\n", error.c_str());

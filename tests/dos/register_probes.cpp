@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "display/hardware.h"
+#include "display/retrace.h"
 #include "display/unchained_mode.h"
 #include "display/vga_registers.h"
 
@@ -340,7 +341,71 @@ void ProbeTextScreen() {
     WriteIndexed(GraphicsPort, 0x06, 0x0E);
 }
 
+// Input Status #1 bit 0: display disabled, in each line's blanking.
+constexpr std::uint8_t DisplayDisabledBit = 0x01;
+constexpr std::uint8_t EscMake = 0x01;
+
+// From a retrace to the next: each rise of bit 0 ends a displayed line. The
+// count stays in the program: nothing but the reads comes between them.
+std::uint16_t CountLineEndsOfARefresh() {
+    std::uint8_t before = ReadPort8(InputStatus1);
+    while ((before & VerticalRetraceBit) != 0) {
+        before = ReadPort8(InputStatus1);
+    }
+    std::uint16_t lineEnds = 0;
+    for (;;) {
+        const std::uint8_t status = ReadPort8(InputStatus1);
+        if ((status & VerticalRetraceBit) != 0) {
+            return lineEnds;
+        }
+        if ((status & ~before & DisplayDisabledBit) != 0) {
+            ++lineEnds;
+        }
+        before = status;
+    }
+}
+
+// The line ends of two refreshes in a row, each as two bytes, high first.
+void ProbeLineEnds() {
+    WaitRetrace();
+    const std::uint16_t first = CountLineEndsOfARefresh();
+    const std::uint16_t second = CountLineEndsOfARefresh();
+    const std::uint8_t values[] = {static_cast<std::uint8_t>(first >> 8), static_cast<std::uint8_t>(first & 0xFF),
+                                   static_cast<std::uint8_t>(second >> 8), static_cast<std::uint8_t>(second & 0xFF)};
+    DrawValues(values, sizeof values);
+}
+
+void WriteStartAddress(std::uint16_t address) {
+    WriteIndexed(CrtcPort, 0x0C, static_cast<std::uint8_t>(address >> 8));
+    WriteIndexed(CrtcPort, 0x0D, static_cast<std::uint8_t>(address & 0xFF));
+}
+
+// Every refresh: start address 0 after the retrace, then, once the beam has
+// ended 200 lines (a raster loop, an OUT each line), the pattern's row 50.
+// Taken once a frame, the second never shows: the pattern stands whole from
+// its row 0. Until Esc.
+void ProbeStartAddressOnceAFrame() {
+    DrawPattern(0, PatternRows);
+    for (;;) {
+        WaitRetrace();
+        WriteStartAddress(0);
+        for (int line = 0; line < 200; ++line) {
+            while ((ReadPort8(InputStatus1) & DisplayDisabledBit) != 0) {
+            }
+            while ((ReadPort8(InputStatus1) & DisplayDisabledBit) == 0) {
+            }
+            WritePort8(CrtcPort, 0x0D);
+        }
+        WriteStartAddress(RowOffset(50));
+        if (ReadScanByte() == EscMake) {
+            return;
+        }
+    }
+}
+
 }  // namespace
+
+bool RegisterProbeRunsUntilEsc(char letter) { return letter == 'F'; }
 
 bool DrawRegisterProbe(char letter) {
     switch (letter) {
@@ -359,6 +424,8 @@ bool DrawRegisterProbe(char letter) {
         case '0': InitUnchainedMode(); ProbeWriteMode0(); return true;
         case 'C': InitUnchainedMode(); ProbeColourCompare(); return true;
         case 'T': ProbeTextScreen(); return true;
+        case 'L': InitUnchainedMode(); ProbeLineEnds(); return true;
+        case 'F': InitUnchainedMode(); ProbeStartAddressOnceAFrame(); return true;
         default: return false;
     }
 }

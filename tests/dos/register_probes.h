@@ -22,8 +22,14 @@
 //   C  read mode 1: colour compare and colour don't care
 //   T  text mode 03h: the teletype's text on standard output and all 256
 //      attributes on a full block, a line graphic and a letter
-inline constexpr char RegisterProbeLetters[] = "RQSKMOAHB1230CT";
+//   L  the line ends Input Status #1 shows in two refreshes, counted by a
+//      loop that reads it back to back
+//   F  a start address changed in every refresh after 200 lines, and back
+//      after the retrace: taken once a frame, it never shows (runs until Esc)
+inline constexpr char RegisterProbeLetters[] = "RQSKMOAHB1230CTLF";
 
 // Sets the program's unchained mode (text mode for T) and draws probe
 // `letter`; false, with nothing done, for a letter that names no probe.
 bool DrawRegisterProbe(char letter);
+// Whether probe `letter` keeps drawing until Esc is pressed, and returns then.
+bool RegisterProbeRunsUntilEsc(char letter);
