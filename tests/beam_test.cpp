@@ -168,10 +168,11 @@ TEST(Beam, ARefreshIsTimedWhenItsLastChangedLineWasScanned) {
     }
 }
 
-// A new start address in mid-refresh shows from the next refresh, as the
-// CRTC takes it once before each frame; a colour changed in mid-refresh
-// shows from the beam's line, as the DAC is read by every pixel.
-TEST(Beam, TheStartAddressIsTakenOnceAFrameAndTheColoursAreUsedLive) {
+// A new start address shows from the refresh after the next vertical
+// retrace, as the CRTC takes it once a frame, at the retrace's start; a
+// colour changed in mid-refresh shows from the beam's line, as the DAC is
+// read by every pixel.
+TEST(Beam, TheStartAddressIsTakenAtEachRetraceAndTheColoursAreUsedLive) {
     ClockedMachine pc(ClockKind::Virtual);
     pc.machine.SetVideoMode(0x13);
     const FrameClock& frames = pc.machine.Frames();
@@ -182,33 +183,36 @@ TEST(Beam, TheStartAddressIsTakenOnceAFrameAndTheColoursAreUsedLive) {
             pc.machine.WriteDisplay(static_cast<std::uint16_t>(row * PictureWidth + x), WhiteIndex);
         }
     }
-    pc.MoveTo(frames.LineStart(3, 100) + 1);  // picture row 50 begun
-    pc.machine.WritePort16(0x3D4, 0x500D);     // Start Address Low: 80
-    pc.MoveTo(frames.LineStart(5, 200) + 1);  // picture row 100 begun
+    const auto startAddressLow = [&pc](Nanoseconds at, std::uint8_t rows) {
+        pc.MoveTo(at);
+        pc.machine.WritePort16(0x3D4, static_cast<std::uint16_t>((rows * 80) << 8 | 0x0D));
+    };
+    startAddressLow(frames.LineStart(3, 100) + 1, 1);                       // in mid-refresh
+    startAddressLow(frames.LineStart(4, DisplayEndLine + 5), 2);            // below the picture, before the retrace
+    startAddressLow(frames.LineStart(5, RetraceStartLine + 3), 1);          // after the retrace's start
+    pc.MoveTo(frames.LineStart(7, 200) + 1);  // picture row 100 begun
     pc.machine.WritePort8(0x3C8, WhiteIndex);
     for (const std::uint8_t value : {63, 0, 0}) pc.machine.WritePort8(0x3C9, value);
-    pc.MoveTo(frames.LineStart(7, 0));
+    pc.MoveTo(frames.LineStart(9, 0));
 
-    const auto colourOf = [](const RecordedFrame* frame, int row) {
+    const auto colourOf = [&pc](std::int64_t refresh, int row) {
+        const RecordedFrame* frame = pc.FrameOf(refresh);
+        EXPECT_NE(frame, nullptr) << "refresh " << refresh;
+        if (frame == nullptr) return std::array<int, 3>{-1, -1, -1};
         const std::uint8_t* at = frame->picture.rgb.data() + row * RowBytes;
         return std::array<int, 3>{at[0], at[1], at[2]};
     };
     const std::array<int, 3> white{255, 255, 255};
     const std::array<int, 3> black{0, 0, 0};
     const std::array<int, 3> red{255, 0, 0};
-    const RecordedFrame* before = pc.FrameOf(1);
-    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(colourOf(1, 150), white);
     EXPECT_EQ(pc.FrameOf(3), nullptr) << "the refresh with the new start address shows the old one throughout";
-    const RecordedFrame* moved = pc.FrameOf(4);
-    ASSERT_NE(moved, nullptr);
-    EXPECT_EQ(colourOf(before, 150), white);
-    EXPECT_EQ(colourOf(moved, 150), black);
-    EXPECT_EQ(colourOf(moved, 149), white);
-    EXPECT_EQ(colourOf(moved, 9), white);
-    const RecordedFrame* recoloured = pc.FrameOf(5);
-    ASSERT_NE(recoloured, nullptr);
-    EXPECT_EQ(colourOf(recoloured, 9), white) << "above the beam's line";
-    EXPECT_EQ(colourOf(recoloured, 149), red) << "below it";
+    EXPECT_EQ(colourOf(4, 150), black);
+    EXPECT_EQ(colourOf(4, 149), white);
+    EXPECT_EQ(colourOf(5, 148), white) << "taken at the retrace after the change below the picture";
+    EXPECT_EQ(pc.FrameOf(6), nullptr) << "the change after the retrace's start waits a refresh more";
+    EXPECT_EQ(colourOf(7, 9), white) << "above the beam's line";
+    EXPECT_EQ(colourOf(7, 149), red) << "below it, and the start address from the retrace";
 }
 
 // A host that notes the machine's time at each picture it is handed.

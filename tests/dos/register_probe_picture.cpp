@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
     const char letter = argv[1][0];
     const bool untilEsc = RegisterProbeRunsUntilEsc(letter);
     if (untilEsc) {
+        // The probe counts an Esc only after another byte: let one come first.
+        machine.ScheduleKey(EscAfter / 2, PcKey::Space, true);
         machine.ScheduleKey(EscAfter, PcKey::Esc, true);
     }
     {

@@ -383,9 +383,11 @@ void WriteStartAddress(std::uint16_t address) {
 // Every refresh: start address 0 after the retrace, then, once the beam has
 // ended 200 lines (a raster loop, an OUT each line), the pattern's row 50.
 // Taken once a frame, the second never shows: the pattern stands whole from
-// its row 0. Until Esc.
+// its row 0. Until Esc is pressed: port 60h may still hold the Esc that ended
+// the probe before, so a press counts only after another byte was seen.
 void ProbeStartAddressOnceAFrame() {
     DrawPattern(0, PatternRows);
+    bool escWouldBeNew = false;
     for (;;) {
         WaitRetrace();
         WriteStartAddress(0);
@@ -397,7 +399,9 @@ void ProbeStartAddressOnceAFrame() {
             WritePort8(CrtcPort, 0x0D);
         }
         WriteStartAddress(RowOffset(50));
-        if (ReadScanByte() == EscMake) {
+        if (ReadScanByte() != EscMake) {
+            escWouldBeNew = true;
+        } else if (escWouldBeNew) {
             return;
         }
     }

@@ -95,11 +95,6 @@ void Beam::ComposeLines(const VgaAdapter& vga, int endLine) {
         ExpandColours(vga, colours_);
         coloursStale_ = false;
     }
-    if (nextLine_ == 0) {
-        // A frame the beam is idle at the start of keeps the offset taken
-        // last: nothing has changed the registers since.
-        frameStart_ = FrameStartOffset(vga.crtc);
-    }
     ScanOutLines(vga, colours_, *composing_, nextLine_, endLine, frameStart_);
     nextLine_ = endLine;
     nextLineStart_ = endLine < displayEnd ? clock_.LineStart(frame_, endLine) : Never;
@@ -119,9 +114,16 @@ int Beam::LastChangedRow() const {
     return -1;
 }
 
+void Beam::TakeStartAddress(const VgaAdapter& vga) { frameStart_ = FrameStartOffset(vga.crtc); }
+
 void Beam::LookAhead(const VgaAdapter& vga, Nanoseconds time) {
-    if (ahead_ || !Busy() || clock_.BeamAt(time).frame > frame_) {
+    const BeamPosition beam = clock_.BeamAt(time);
+    if (ahead_ || !Busy() || beam.frame > frame_) {
         return;
+    }
+    if (beam.frame < frame_ && beam.line < clock_.Timing().retraceStartLine) {
+        // The retrace to come takes the start address as it is now.
+        TakeStartAddress(vga);
     }
     ComposeTo(vga, time);
     ComposeLines(vga, clock_.Timing().displayEndLine);

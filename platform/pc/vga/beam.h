@@ -1,6 +1,7 @@
 // The beam: each displayed line is composed from the adapter as it is when
-// the beam begins it (but for the start address, taken once a frame), so a
-// refresh's picture holds the lines as they were scanned. A copy the beam overtakes tears, as on a VGA; a mode set in
+// the beam begins it (but for the start address, which the CRTC takes once a
+// frame, at the start of the vertical retrace before it), so a refresh's
+// picture holds the lines as they were scanned. A copy the beam overtakes tears, as on a VGA; a mode set in
 // mid-refresh shows the lines scanned before it.
 //
 // The adapter changes only through operations the machine runs, so lines
@@ -48,6 +49,10 @@ public:
     // how the beam will find it, and the refresh's picture may be handed on
     // as soon as the beam has drawn its last changed line (PresentAt()).
     void LookAhead(const VgaAdapter& vga, Nanoseconds time);
+    // At the start of a vertical retrace while Busy(): the frame after it
+    // scans from the start address (and byte panning) as it is now. An idle
+    // beam keeps the one it took last, which nothing has changed since.
+    void TakeStartAddress(const VgaAdapter& vga);
     // When the looked-ahead picture is drawn, or Never.
     Nanoseconds PresentAt() const { return presentAhead_ ? presentAhead_->drawn : Never; }
     // Whether lines still need composing as the beam reaches them: until two
@@ -91,7 +96,7 @@ private:
     std::unique_ptr<Picture> presented_;
     ScanOutColours colours_{};
     bool coloursStale_ = true;
-    unsigned frameStart_ = 0;  // FrameStartOffset as the frame's first line took it
+    unsigned frameStart_ = 0;  // FrameStartOffset as the retrace before the frame took it
     std::int64_t frame_ = 0;
     int nextLine_ = 0;
     Nanoseconds nextLineStart_ = 0;

@@ -5,7 +5,23 @@
 #include "platform/pc/vga/register_timing.h"
 
 ClockedVga::ClockedVga(const Clock& clock)
-    : clock_(clock), adapter_(std::make_unique<VgaAdapter>()), nextDisplayEnd_(frames_.NextDisplayEnd(0)) {}
+    : clock_(clock),
+      adapter_(std::make_unique<VgaAdapter>()),
+      nextDisplayEnd_(frames_.NextDisplayEnd(0)),
+      nextRetraceStart_(RetraceStartAfter(0)) {}
+
+void ClockedVga::Woke() {
+    const Nanoseconds now = clock_.Now();
+    beam_.Woke(now);
+    // Retraces passed while idle took what the registers still held.
+    nextRetraceStart_ = RetraceStartAfter(now);
+}
+
+Nanoseconds ClockedVga::RetraceStartAfter(Nanoseconds time) const {
+    const BeamPosition beam = frames_.BeamAt(time);
+    const std::int64_t frame = beam.line >= frames_.Timing().retraceStartLine ? beam.frame + 1 : beam.frame;
+    return frames_.LineStart(frame, frames_.Timing().retraceStartLine);
+}
 
 void ClockedVga::SetMode(BiosVideoState& bios, std::uint8_t mode) {
     BiosSetVideoMode(*adapter_, bios, mode);
@@ -14,7 +30,9 @@ void ClockedVga::SetMode(BiosVideoState& bios, std::uint8_t mode) {
 }
 
 Nanoseconds ClockedVga::NextEvent() const {
-    return beam_.Busy() ? std::min({nextDisplayEnd_, beam_.NextLineStart(), beam_.PresentAt()}) : nextDisplayEnd_;
+    return beam_.Busy()
+               ? std::min({nextDisplayEnd_, beam_.NextLineStart(), beam_.PresentAt(), nextRetraceStart_})
+               : nextDisplayEnd_;
 }
 
 void ClockedVga::BeforeWait(Nanoseconds until) {
@@ -28,6 +46,11 @@ void ClockedVga::BeforeWait(Nanoseconds until) {
 std::optional<PresentedFrame> ClockedVga::RunEvent(Nanoseconds next, Nanoseconds time) {
     if (next >= nextDisplayEnd_) {
         return FinishFrame();
+    }
+    if (next == nextRetraceStart_) {
+        beam_.TakeStartAddress(*adapter_);
+        nextRetraceStart_ = RetraceStartAfter(next);
+        return std::nullopt;
     }
     if (next == beam_.PresentAt()) {
         if (const std::optional<Beam::Completed> completed = beam_.PresentAhead()) {
@@ -65,6 +88,7 @@ void ClockedVga::RetimeIfChanged(Nanoseconds time) {
     frames_.Retime(timing, time);
     beam_.Resync();
     nextDisplayEnd_ = frames_.NextDisplayEnd(time);
+    nextRetraceStart_ = RetraceStartAfter(time);
 }
 
 std::uint8_t ClockedVga::ReadInputStatus(Nanoseconds time) {

@@ -39,7 +39,7 @@ public:
     // display memory write calls it.
     bool Changed(bool colours) {
         if (beam_.Changed(colours)) [[unlikely]] {
-            beam_.Woke(clock_.Now());
+            Woke();
             return true;
         }
         return false;
@@ -75,10 +75,14 @@ private:
     // display end after a program changed them.
     void RetimeIfChanged(Nanoseconds time);
     PresentedFrame Presented(const Beam::Completed& completed) const;
+    void Woke();
+    // The next start of a vertical retrace after `time`.
+    Nanoseconds RetraceStartAfter(Nanoseconds time) const;
 
     const Clock& clock_;
     std::unique_ptr<VgaAdapter> adapter_;
     FrameClock frames_;
     Beam beam_{frames_};
     Nanoseconds nextDisplayEnd_;
+    Nanoseconds nextRetraceStart_;  // while the beam is busy, when it takes the start address
 };
