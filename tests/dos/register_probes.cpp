@@ -365,13 +365,18 @@ std::uint16_t CountLineEndsOfARefresh() {
     }
 }
 
-// The line ends of two refreshes in a row, each as two bytes, high first.
+// The picture rows of two refreshes in a row, counted from the line ends a
+// loop sees (two a row in mode 13h), from the second retrace after the mode
+// set: an emulator may restart its frame when the CRTC is programmed, and cut
+// the first one short. Rows, not lines: DOSBox takes bit 0 from the blanking
+// registers, whose blanking ends two characters before the line does, so a
+// loop may see one short extra low at the end of the picture.
 void ProbeLineEnds() {
     WaitRetrace();
-    const std::uint16_t first = CountLineEndsOfARefresh();
-    const std::uint16_t second = CountLineEndsOfARefresh();
-    const std::uint8_t values[] = {static_cast<std::uint8_t>(first >> 8), static_cast<std::uint8_t>(first & 0xFF),
-                                   static_cast<std::uint8_t>(second >> 8), static_cast<std::uint8_t>(second & 0xFF)};
+    WaitRetrace();
+    const std::uint8_t first = static_cast<std::uint8_t>(CountLineEndsOfARefresh() / 2);
+    const std::uint8_t second = static_cast<std::uint8_t>(CountLineEndsOfARefresh() / 2);
+    const std::uint8_t values[] = {first, second};
     DrawValues(values, sizeof values);
 }
 

@@ -22,8 +22,8 @@
 //   C  read mode 1: colour compare and colour don't care
 //   T  text mode 03h: the teletype's text on standard output and all 256
 //      attributes on a full block, a line graphic and a letter
-//   L  the line ends Input Status #1 shows in two refreshes, counted by a
-//      loop that reads it back to back
+//   L  the picture rows of two refreshes, from the line ends Input Status #1
+//      shows a loop that reads it back to back
 //   F  a start address changed in every refresh after 200 lines, and back
 //      after the retrace: taken once a frame, it never shows (runs until Esc)
 inline constexpr char RegisterProbeLetters[] = "RQSKMOAHB1230CTLF";
