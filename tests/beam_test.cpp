@@ -251,27 +251,26 @@ TEST(Beam, ARefreshIsHandedOnWhenTheBeamHasDrawnItsLastChangedLine) {
             machine.WriteDisplay(static_cast<std::uint16_t>(row * PictureWidth + x), WhiteIndex);
         }
     };
+    // Draws `row` white, then waits for a key at `keyAt`: by then refresh 2
+    // was handed on once more, at the time its last changed row was drawn.
+    const auto drawAndWait = [&](int row, Nanoseconds keyAt, bool down, int lastChangedRow) {
+        const std::size_t before = host.handed.size();
+        whiteRow(row);
+        machine.ScheduleKey(keyAt, PcKey::Space, down);
+        ReadScanBytesUntilAKey(machine);
+        ASSERT_EQ(host.handed.size(), before + 1) << "row " << row;
+        const TimedHost::Handed& handed = host.handed.back();
+        EXPECT_EQ(handed.number, 2) << "row " << row;
+        EXPECT_EQ(handed.drawn, frames.LineStart(2, FirstScanLineOf(lastChangedRow + 1))) << "row " << row;
+        EXPECT_EQ(handed.at, handed.drawn) << "row " << row;
+        EXPECT_EQ(handed.showsRow150, row == 150) << "row " << row;
+    };
     machine.AdvanceTime(frames.LineStart(1, DisplayEndLine + 1) - machine.Now());
     host.handed.clear();
-    whiteRow(50);
-    machine.ScheduleKey(frames.LineStart(2, 200), PcKey::Space, true);
-    ReadScanBytesUntilAKey(machine);
-    ASSERT_EQ(host.handed.size(), 1u);
-    EXPECT_EQ(host.handed[0].number, 2);
-    EXPECT_EQ(host.handed[0].drawn, frames.LineStart(2, FirstScanLineOf(51)));
-    EXPECT_EQ(host.handed[0].at, host.handed[0].drawn);
-    EXPECT_FALSE(host.handed[0].showsRow150);
-
+    drawAndWait(50, frames.LineStart(2, 200), true, 50);
     // The key came in at line 200 or so; row 150 is drawn on line 300.
     ASSERT_LT(machine.Now(), frames.LineStart(2, FirstScanLineOf(150)));
-    whiteRow(150);
-    machine.ScheduleKey(frames.LineStart(3, 200), PcKey::Space, false);
-    ReadScanBytesUntilAKey(machine);
-    ASSERT_EQ(host.handed.size(), 2u);
-    EXPECT_EQ(host.handed[1].number, 2);
-    EXPECT_EQ(host.handed[1].drawn, frames.LineStart(2, FirstScanLineOf(151)));
-    EXPECT_EQ(host.handed[1].at, host.handed[1].drawn);
-    EXPECT_TRUE(host.handed[1].showsRow150);
+    drawAndWait(150, frames.LineStart(3, 200), false, 150);
 }
 
 }  // namespace

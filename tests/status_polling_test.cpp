@@ -1,40 +1,17 @@
 // Programs that poll Input Status #1, over the hardware operations and run on
-// the machine: a loop that counts the line ends of each refresh sees every
-// one, and the program's own retrace wait still sleeps through the lines.
+// the machine: a loop that counts the line ends of each refresh (the register
+// probe's, which keeps its count to itself) sees every one, and the program's
+// own retrace wait still sleeps through the lines.
 #include <gtest/gtest.h>
 
 #include "display/hardware.h"
 #include "display/retrace.h"
 #include "display/vga_registers.h"
 #include "manual_time_source.h"
+#include "tests/dos/register_probes.h"
 #include "platform/pc/machine.h"
 
 namespace {
-
-// Bit 0: display disabled, in each line's horizontal blanking and below the
-// picture.
-constexpr std::uint8_t DisplayDisabledBit = 0x01;
-
-// From the end of a retrace to the start of the next: each time bit 0 rises
-// a displayed line has ended. The count is kept in the program alone, as a
-// register would keep it: no other operation comes between the reads.
-int CountLineEndsOfARefresh() {
-    std::uint8_t before = ReadPort8(InputStatus1Port);
-    while ((before & VerticalRetraceBit) != 0) {
-        before = ReadPort8(InputStatus1Port);
-    }
-    int lineEnds = 0;
-    for (;;) {
-        const std::uint8_t status = ReadPort8(InputStatus1Port);
-        if ((status & VerticalRetraceBit) != 0) {
-            return lineEnds;
-        }
-        if ((status & ~before & DisplayDisabledBit) != 0) {
-            ++lineEnds;
-        }
-        before = status;
-    }
-}
 
 struct PollingMachine {
     explicit PollingMachine(ClockKind clock) : machine(clock, quiet, time) {}

@@ -345,8 +345,8 @@ void ProbeTextScreen() {
 constexpr std::uint8_t DisplayDisabledBit = 0x01;
 constexpr std::uint8_t EscMake = 0x01;
 
-// From a retrace to the next: each rise of bit 0 ends a displayed line. The
-// count stays in the program: nothing but the reads comes between them.
+}  // namespace
+
 std::uint16_t CountLineEndsOfARefresh() {
     std::uint8_t before = ReadPort8(InputStatus1);
     while ((before & VerticalRetraceBit) != 0) {
@@ -364,6 +364,8 @@ std::uint16_t CountLineEndsOfARefresh() {
         before = status;
     }
 }
+
+namespace {
 
 // The picture rows of two refreshes in a row, counted from the line ends a
 // loop sees (two a row in mode 13h), from the second retrace after the mode

@@ -4,6 +4,8 @@
 // model's can be compared pixel for pixel.
 #pragma once
 
+#include <cstdint>
+
 // One letter a probe:
 //   R  register reads, each value drawn as a row of bits
 //   Q  the register reads DOSBox answers otherwise than the documentation
@@ -33,3 +35,7 @@ inline constexpr char RegisterProbeLetters[] = "RQSKMOAHB1230CTLF";
 bool DrawRegisterProbe(char letter);
 // Whether probe `letter` keeps drawing until Esc is pressed, and returns then.
 bool RegisterProbeRunsUntilEsc(char letter);
+// From a retrace to the next: each rise of Input Status #1 bit 0 ends a
+// displayed line. The count stays in the program: nothing but the reads comes
+// between them. Called in or after a retrace, it waits for its end first.
+std::uint16_t CountLineEndsOfARefresh();
