@@ -41,6 +41,9 @@ std::filesystem::path WorkFolder() {
 struct Storyboard {
     std::string opening;
     std::vector<std::string> animation;  // frames 1, 2, 3, 2, 1, restored
+    // Where in its refresh the beam has drawn frame 1's last changed line:
+    // the headless trace stamps each picture with that time.
+    double frame1DrawnInRefresh = 0;
 };
 
 const Storyboard& HeadlessStoryboard() {
@@ -54,6 +57,10 @@ const Storyboard& HeadlessStoryboard() {
             if (line.frame && line.seconds < 1) {
                 result.opening = line.hash;
             } else if (line.frame && line.seconds < 3) {
+                if (result.animation.empty()) {
+                    result.frame1DrawnInRefresh =
+                        line.seconds - static_cast<double>(LineStart(line.number, 0)) / 1e9;
+                }
                 result.animation.push_back(line.hash);
             }
         }
@@ -236,6 +243,11 @@ void BM_SpaceToFrame1OnScreen(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(shown.front()->seconds - pressed);
+        // On screen after the beam had drawn it: the front end's and the
+        // machine's share of the time, beyond what the program and the beam take.
+        const double drawn =
+            static_cast<double>(LineStart(shown.front()->number, 0)) / 1e9 + storyboard.frame1DrawnInRefresh;
+        state.counters["frame1_after_beam_ms"] = (shown.front()->seconds - drawn) * 1e3;
         state.counters["frames_shown"] = static_cast<double>(shown.size());
         state.counters["frames_in_order"] = static_cast<double>(inOrder);
         // Shown minus completed by the model: at most the wait for the next

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "machine_fixture.h"
 #include "manual_time_source.h"
 
 namespace {
+
+// Mode 13h draws each picture row on two scan lines.
+constexpr int FirstScanLineOf(int row) { return 2 * row; }
 
 constexpr std::uint8_t WhiteIndex = 15;  // in the default colour table
 constexpr std::size_t RowBytes = PictureWidth * 3;
@@ -185,6 +189,111 @@ TEST(Beam, ARefreshIsTimedWhenItsLastChangedLineWasScanned) {
         EXPECT_EQ(frame->time, frames.LineStart(2, (2 * (c.row + 1)))) << c.row;
         EXPECT_EQ(pc.FrameOf(3), nullptr) << "nothing new in the refresh after, row " << c.row;
     }
+}
+
+// A new start address shows from the refresh after the next vertical
+// retrace, as the CRTC takes it once a frame, at the retrace's start; a
+// colour changed in mid-refresh shows from the beam's line, as the DAC is
+// read by every pixel.
+TEST(Beam, TheStartAddressIsTakenAtEachRetraceAndTheColoursAreUsedLive) {
+    ClockedMachine pc(ClockKind::Virtual);
+    pc.machine.SetVideoMode(0x13);
+    const FrameClock& frames = pc.machine.Frames();
+    pc.MoveTo(frames.LineStart(1, 0));
+    // Picture rows 10 and 150 white; one row down is 80 address counts.
+    for (const int row : {10, 150}) {
+        for (int x = 0; x < PictureWidth; ++x) {
+            pc.machine.WriteDisplay(static_cast<std::uint16_t>(row * PictureWidth + x), WhiteIndex);
+        }
+    }
+    const auto startAddressLow = [&pc](Nanoseconds at, std::uint8_t rows) {
+        pc.MoveTo(at);
+        pc.machine.WritePort16(0x3D4, static_cast<std::uint16_t>((rows * 80) << 8 | 0x0D));
+    };
+    startAddressLow(frames.LineStart(3, 100) + 1, 1);                       // in mid-refresh
+    startAddressLow(frames.LineStart(4, DisplayEndLine + 5), 2);            // below the picture, before the retrace
+    startAddressLow(frames.LineStart(5, RetraceStartLine + 3), 1);          // after the retrace's start
+    pc.MoveTo(frames.LineStart(7, 200) + 1);  // picture row 100 begun
+    pc.machine.WritePort8(0x3C8, WhiteIndex);
+    for (const std::uint8_t value : {63, 0, 0}) pc.machine.WritePort8(0x3C9, value);
+    pc.MoveTo(frames.LineStart(9, 0));
+
+    const auto colourOf = [&pc](std::int64_t refresh, int row) {
+        const RecordedFrame* frame = pc.FrameOf(refresh);
+        EXPECT_NE(frame, nullptr) << "refresh " << refresh;
+        if (frame == nullptr) return std::array<int, 3>{-1, -1, -1};
+        const std::uint8_t* at = frame->picture.rgb.data() + row * RowBytes;
+        return std::array<int, 3>{at[0], at[1], at[2]};
+    };
+    const std::array<int, 3> white{255, 255, 255};
+    const std::array<int, 3> black{0, 0, 0};
+    const std::array<int, 3> red{255, 0, 0};
+    EXPECT_EQ(colourOf(1, 150), white);
+    EXPECT_EQ(pc.FrameOf(3), nullptr) << "the refresh with the new start address shows the old one throughout";
+    EXPECT_EQ(colourOf(4, 150), black);
+    EXPECT_EQ(colourOf(4, 149), white);
+    EXPECT_EQ(colourOf(5, 148), white) << "taken at the retrace after the change below the picture";
+    EXPECT_EQ(pc.FrameOf(6), nullptr) << "the change after the retrace's start waits a refresh more";
+    EXPECT_EQ(colourOf(7, 9), white) << "above the beam's line";
+    EXPECT_EQ(colourOf(7, 149), red) << "below it, and the start address from the retrace";
+}
+
+// A host that notes the machine's time at each picture it is handed.
+struct TimedHost : MachineHost {
+    void OnFrame(const PresentedFrame& frame) override {
+        handed.push_back({frame.number, frame.time, machine->Now(), WhitePixels(frame.picture, 150) > 0});
+    }
+    struct Handed {
+        std::int64_t number;
+        Nanoseconds drawn;
+        Nanoseconds at;
+        bool showsRow150;
+    };
+    Machine* machine = nullptr;
+    std::vector<Handed> handed;
+};
+
+// Waits as the program's key loop does: port 60h until its byte changes.
+void ReadScanBytesUntilAKey(Machine& machine) {
+    const std::uint8_t before = machine.ReadScanByte();
+    while (machine.ReadScanByte() == before) {
+    }
+}
+
+// While the program waits, nothing changes the picture: a refresh is handed
+// on once the beam has drawn its last changed line, not at display end. A
+// change that then reaches the lines below the beam hands it on again.
+TEST(Beam, ARefreshIsHandedOnWhenTheBeamHasDrawnItsLastChangedLine) {
+    TimedHost host;
+    Machine machine(ClockKind::Virtual, host);
+    host.machine = &machine;
+    machine.SetVideoMode(0x13);
+    const FrameClock& frames = machine.Frames();
+    const auto whiteRow = [&machine](int row) {
+        for (int x = 0; x < PictureWidth; ++x) {
+            machine.WriteDisplay(static_cast<std::uint16_t>(row * PictureWidth + x), WhiteIndex);
+        }
+    };
+    // Draws `row` white, then waits for a key at `keyAt`: by then refresh 2
+    // was handed on once more, at the time its last changed row was drawn.
+    const auto drawAndWait = [&](int row, Nanoseconds keyAt, bool down, int lastChangedRow) {
+        const std::size_t before = host.handed.size();
+        whiteRow(row);
+        machine.ScheduleKey(keyAt, PcKey::Space, down);
+        ReadScanBytesUntilAKey(machine);
+        ASSERT_EQ(host.handed.size(), before + 1) << "row " << row;
+        const TimedHost::Handed& handed = host.handed.back();
+        EXPECT_EQ(handed.number, 2) << "row " << row;
+        EXPECT_EQ(handed.drawn, frames.LineStart(2, FirstScanLineOf(lastChangedRow + 1))) << "row " << row;
+        EXPECT_EQ(handed.at, handed.drawn) << "row " << row;
+        EXPECT_EQ(handed.showsRow150, row == 150) << "row " << row;
+    };
+    machine.AdvanceTime(frames.LineStart(1, DisplayEndLine + 1) - machine.Now());
+    host.handed.clear();
+    drawAndWait(50, frames.LineStart(2, 200), true, 50);
+    // The key came in at line 200 or so; row 150 is drawn on line 300.
+    ASSERT_LT(machine.Now(), frames.LineStart(2, FirstScanLineOf(150)));
+    drawAndWait(150, frames.LineStart(3, 200), false, 150);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The bus: which device answers a port read, and what each operation costs
+// The bus: a port read nothing answers, and what each operation costs
 // the machine on the virtual clock.
 #include <gtest/gtest.h>
 
@@ -6,18 +6,14 @@
 
 namespace {
 
-TEST(Bus, PortReadsReachTheKeyboardAndInputStatusAndElseFloat) {
-    struct Case {
-        std::uint16_t port;
-        ReadDevice device;
-    };
-    for (const Case c : {Case{0x60, ReadDevice::KeyboardData}, Case{0x3DA, ReadDevice::InputStatus1},
-                         Case{0x61, ReadDevice::VgaAdapter}, Case{0x3BA, ReadDevice::VgaAdapter},
-                         Case{0x3DB, ReadDevice::VgaAdapter}}) {
-        EXPECT_EQ(DeviceReading(c.port), c.device) << std::hex << c.port;
+// Each device decodes its own ports; a read of one that none decodes floats.
+TEST(Bus, PortReadsNoDeviceDecodesFloat) {
+    for (const std::uint16_t port : {0x61, 0x3BA, 0x3DB, 0x3D9}) {
+        BoundMachine bound;
+        EXPECT_EQ(bound.machine.ReadPort8(port), FloatingBus) << std::hex << port;
     }
     BoundMachine bound;
-    EXPECT_EQ(bound.machine.ReadPort8(0x61), FloatingBus);
+    EXPECT_EQ(bound.machine.ReadPort8(0x3DA) & ~StatusBits, 0);
 }
 
 // Each operation moves the virtual clock by its cost: OUT 0.75 us, IN 1 us,

@@ -1,5 +1,5 @@
 // The VGA as the machine clocks it, on a host clock the test moves: Input
-// Status #1 with the missed-retrace rule, and when the beam has work.
+// Status #1 and when its bits change, and when the beam has work.
 #include <gtest/gtest.h>
 
 #include "manual_time_source.h"
@@ -14,34 +14,39 @@ struct HostVga {
     ManualTimeSource time;
     HostClock clock{time};
     ClockedVga vga{clock};
-
-    std::optional<std::uint8_t> StatusAt(Nanoseconds at, bool polling) {
-        time.Set(at);
-        clock.Catch();
-        return vga.ReadInputStatus(polling);
-    }
 };
 
-TEST(ClockedVga, APollThatRanPastAWholeRetraceStillSeesItOnce) {
-    HostVga host;
-    EXPECT_EQ(host.StatusAt(LineStart(1, 300), false), 0);
-    // The host ran the next poll only after the retrace had ended.
-    EXPECT_EQ(host.StatusAt(LineStart(2, 50), true), Retrace | Disabled);
-    // A read that is not a poll is told where the beam is, however late.
-    HostVga late;
-    EXPECT_EQ(late.StatusAt(LineStart(1, 300), false), 0);
-    EXPECT_EQ(late.StatusAt(LineStart(2, 50), false), 0);
-}
+// Mode 13h: a line is 800 dots, its first 640 displayed; lines 400-448 are
+// blanked and 412-413 the vertical retrace.
+Nanoseconds Dot(std::int64_t frame, int line, int dot) { return FrameClock().DotStart(frame, line, dot); }
 
-TEST(ClockedVga, APollRepeatedOutsideARetraceCanSeeNothingBeforeTheNext) {
-    HostVga host;
-    EXPECT_EQ(host.StatusAt(LineStart(3, 20), false), 0);
-    EXPECT_EQ(host.StatusAt(LineStart(3, 21), true), std::nullopt);
-    EXPECT_EQ(host.vga.NextRetraceStart(), LineStart(3, RetraceStartLine));
-    EXPECT_EQ(host.StatusAt(LineStart(3, RetraceStartLine), true), Retrace | Disabled);
-    // The same retrace is not owed twice.
-    EXPECT_EQ(host.StatusAt(LineStart(3, RetraceEndLine + 2), true), std::nullopt);
-    EXPECT_EQ(host.vga.NextRetraceStart(), LineStart(4, RetraceStartLine));
+TEST(ClockedVga, InputStatusShowsTheRetraceAndEveryBlankingAndWhenEachChanges) {
+    struct Case {
+        const char* what;
+        Nanoseconds at;
+        std::uint8_t status;
+        Nanoseconds nextBlankingChange;
+        Nanoseconds nextRetraceChange;
+    };
+    const Case cases[] = {
+        {"a displayed dot", Dot(2, 10, 5), 0, Dot(2, 10, 640), LineStart(2, RetraceStartLine)},
+        {"a line's horizontal blanking", Dot(2, 10, 640), Disabled, LineStart(2, 11), LineStart(2, RetraceStartLine)},
+        {"the last displayed line's blanking", Dot(2, 399, 700), Disabled, LineStart(3, 0),
+         LineStart(2, RetraceStartLine)},
+        {"below the picture", LineStart(2, 405), Disabled, LineStart(3, 0), LineStart(2, RetraceStartLine)},
+        {"the retrace", LineStart(2, RetraceStartLine), Retrace | Disabled, LineStart(3, 0),
+         LineStart(2, RetraceEndLine)},
+        {"after the retrace", LineStart(2, RetraceEndLine), Disabled, LineStart(3, 0),
+         LineStart(3, RetraceStartLine)},
+    };
+    for (const Case& c : cases) {
+        HostVga host;
+        EXPECT_EQ(host.vga.ReadInputStatus(c.at), c.status) << c.what;
+        EXPECT_EQ(host.vga.NextInputStatusChange(Disabled, c.at), c.nextBlankingChange) << c.what;
+        EXPECT_EQ(host.vga.NextInputStatusChange(Retrace, c.at), c.nextRetraceChange) << c.what;
+        EXPECT_EQ(host.vga.NextInputStatusChange(StatusBits, c.at), std::min(c.nextBlankingChange, c.nextRetraceChange))
+            << c.what;
+    }
 }
 
 // While changes are recent the beam's lines are events; two display ends

@@ -28,27 +28,18 @@ struct RealClockMachine {
     }
 };
 
-// A poll that saw no retrace, then ran again only after a whole retrace had
-// passed (the host did not run it in time), still sees that retrace once.
-TEST(RealClockRetrace, APollThatRanLateStillSeesTheRetraceItMissedOnce) {
-    struct Case {
-        const char* what;
-        int lateLine;  // the second poll's line of frame 1
-        std::uint8_t late;
-    };
-    const Case cases[] = {
-        {"just after the retrace", RetraceEndLine + 1, Retrace | DisplayDisabled},
-        {"in the next frame's picture", 100, Retrace | DisplayDisabled},
-    };
-    for (const Case& c : cases) {
-        RealClockMachine real;
-        EXPECT_EQ(real.StatusAt(LineStart(1, 300)), 0) << c.what;
-        const Nanoseconds late = c.lateLine > RetraceEndLine ? LineStart(1, c.lateLine) : LineStart(2, c.lateLine);
-        EXPECT_EQ(real.StatusAt(late), c.late) << c.what;
-        // Once: the next poll sees the beam where it is.
-        EXPECT_EQ(real.StatusAt(late + 1000) & Retrace, 0) << c.what;
-        EXPECT_EQ(real.time.sleeps, 0) << c.what;
+// A spin whose next read the host ran late still sees, one read at a time,
+// each change it would have waited for: a retrace that has come and gone
+// shows once, and no read sleeps.
+TEST(RealClockRetrace, ASpinTheHostRanLateStillSeesTheChangesItMissed) {
+    RealClockMachine real;
+    EXPECT_EQ(real.StatusAt(LineStart(1, 300)), 0);
+    real.time.Set(LineStart(2, 100));
+    const std::uint8_t seen[] = {DisplayDisabled, 0, Retrace | DisplayDisabled, DisplayDisabled};
+    for (const std::uint8_t expected : seen) {
+        EXPECT_EQ(real.machine.ReadPort8(InputStatus1), expected);
     }
+    EXPECT_EQ(real.time.sleeps, 0);
 }
 
 TEST(RealClockRetrace, OnlyAPollThatSawNoRetraceIsOwedOne) {
@@ -63,13 +54,16 @@ TEST(RealClockRetrace, OnlyAPollThatSawNoRetraceIsOwedOne) {
     EXPECT_EQ(shown.StatusAt(LineStart(1, RetraceEndLine + 5)), DisplayDisabled);
 }
 
-// A poll repeated outside a retrace sleeps until the next one begins, and
-// then sees it.
-TEST(RealClockRetrace, ASecondPollOutsideARetraceSleepsToTheNextRetrace) {
+// A spin on the status sleeps to the next change of a bit it may be
+// testing: the line's blanking, seen rise and fall, then only the retrace.
+TEST(RealClockRetrace, ASpinOutsideARetraceSleepsToEachChangeItMayBeWaitingFor) {
     RealClockMachine real;
     EXPECT_EQ(real.StatusAt(LineStart(3, 20)), 0);
-    EXPECT_EQ(real.machine.ReadPort8(InputStatus1), Retrace | DisplayDisabled);
-    EXPECT_EQ(real.time.sleeps, 1);
+    const std::uint8_t seen[] = {DisplayDisabled, 0, Retrace | DisplayDisabled};
+    for (const std::uint8_t expected : seen) {
+        EXPECT_EQ(real.machine.ReadPort8(InputStatus1), expected);
+    }
+    EXPECT_EQ(real.time.sleeps, 3);
     EXPECT_EQ(real.machine.RealNow(), LineStart(3, RetraceStartLine));
 }
 

@@ -11,23 +11,24 @@
 
 namespace {
 
+// A slot's size is 0 until it is registered, so a read of a segment no
+// block has reads 0; the size is stored after the start, and read before it.
 struct AreaSlot {
-    const std::uint8_t* start;
-    std::uint32_t size;
+    std::atomic<const std::uint8_t*> start{nullptr};
+    std::atomic<std::uint32_t> size{0};
 };
 
 // Segments 0100h, 0200h, ... stand for the blocks; none reaches A000h.
-constexpr int AreaSlots = 64;
+constexpr unsigned AreaSlots = 64;
 constexpr std::uint16_t AreaSegmentStep = 0x0100;
 
 AreaSlot slots[AreaSlots];
-std::atomic<int> slotCount{0};
+unsigned slotCount = 0;  // guarded by registering
 std::mutex registering;
 
 const AreaSlot* SlotFor(StorageArea area) {
-    const int index = area.segment / AreaSegmentStep - 1;
-    if (area.segment % AreaSegmentStep != 0 || index < 0 ||
-        index >= slotCount.load(std::memory_order_acquire)) {
+    const unsigned index = area.segment / AreaSegmentStep - 1u;  // wraps below 0100h
+    if (area.segment % AreaSegmentStep != 0 || index >= AreaSlots) {
         return nullptr;
     }
     return &slots[index];
@@ -37,9 +38,10 @@ const AreaSlot* SlotFor(StorageArea area) {
 
 StorageArea AreaAt(const std::uint8_t* start, std::uint32_t size) {
     std::lock_guard<std::mutex> guard(registering);
-    const int count = slotCount.load(std::memory_order_relaxed);
-    for (int i = 0; i < count; ++i) {
-        if (slots[i].start == start && slots[i].size == size) {
+    const unsigned count = slotCount;
+    for (unsigned i = 0; i < count; ++i) {
+        if (slots[i].start.load(std::memory_order_relaxed) == start &&
+            slots[i].size.load(std::memory_order_relaxed) == size) {
             return {static_cast<std::uint16_t>((i + 1) * AreaSegmentStep)};
         }
     }
@@ -48,12 +50,13 @@ StorageArea AreaAt(const std::uint8_t* start, std::uint32_t size) {
         // Aborting here names it; an area that read 0 would show only as a
         // wrong picture, and an exception would unwind the program's own code,
         // which is written without them.
-        std::fprintf(stderr, "portrait: AreaAt: all %d storage areas are taken; cannot register a block of %u bytes\n",
+        std::fprintf(stderr, "portrait: AreaAt: all %u storage areas are taken; cannot register a block of %u bytes\n",
                      AreaSlots, static_cast<unsigned>(size));
         std::abort();
     }
-    slots[count] = {start, size};
-    slotCount.store(count + 1, std::memory_order_release);
+    slots[count].start.store(start, std::memory_order_relaxed);
+    slots[count].size.store(size, std::memory_order_release);
+    slotCount = count + 1;
     return {static_cast<std::uint16_t>((count + 1) * AreaSegmentStep)};
 }
 
@@ -68,7 +71,10 @@ std::uint8_t ReadAreaByte(StorageArea area, std::uint16_t offset) {
         return Machine::Bound().ReadDisplay(offset);
     }
     const AreaSlot* slot = SlotFor(area);
-    return slot != nullptr && offset < slot->size ? slot->start[offset] : 0;
+    if (slot == nullptr || offset >= slot->size.load(std::memory_order_acquire)) {
+        return 0;
+    }
+    return slot->start.load(std::memory_order_relaxed)[offset];
 }
 
 void WriteAreaByte(StorageArea area, std::uint16_t offset, std::uint8_t value) {

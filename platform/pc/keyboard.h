@@ -18,6 +18,8 @@
 #include "platform/pc/nanoseconds.h"
 #include "platform/pc/pc_keys.h"
 
+// The port a program reads the keyboard's last byte at.
+inline constexpr std::uint16_t KeyboardDataPort = 0x60;
 // About 11 bits at 10 kHz: the time one byte takes on the link.
 inline constexpr Nanoseconds KeyboardByteInterval = 1'000'000;
 // IBM's defaults: 500 ms before the first repeat, then about 10.9 a second.

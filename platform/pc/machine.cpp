@@ -175,6 +175,10 @@ void Machine::Sync(std::unique_lock<std::mutex>& lock) {
 }
 
 void Machine::WaitUntil(std::unique_lock<std::mutex>& lock, Nanoseconds deadline) {
+    // Nothing the program does changes the picture while it waits: the beam
+    // may hand its refresh on as soon as it has drawn the last changed line.
+    vga_.BeforeWait(deadline);
+    deadline = std::min(deadline, vga_.PictureDrawnAt());
     const bool ended = !clock_->WaitUntil(wake_, lock, deadline, [this] {
         return !hostInput_.Empty() || stopRequested_.load() || breaks_.Requested();
     });
@@ -216,36 +220,45 @@ void Machine::WritePort16(std::uint16_t port, std::uint16_t value) {
 
 std::uint8_t Machine::ReadPort8(std::uint16_t port) {
     std::unique_lock<std::mutex> lock(mutex_);
-    const bool pollingForRetrace = spin_.PollingForRetrace();
-    // Ends a spin on port 60h before the units are brought up to now.
-    spin_.Other();
-    Sync(lock);
     std::uint8_t value = FloatingBus;
-    switch (DeviceReading(port)) {
-        case ReadDevice::InputStatus1:
-            ResetAttributeFlipFlop(vga_.Adapter().attribute);  // every read of 3DAh does
-            for (;;) {
-                if (const std::optional<std::uint8_t> status = vga_.ReadInputStatus(pollingForRetrace)) {
-                    value = *status;
-                    spin_.StatusRead((value & StatusVerticalRetrace) != 0);
-                    break;
-                }
-                // Polled again outside a retrace: nothing can change before the next.
-                WaitUntil(lock, vga_.NextRetraceStart());
-            }
-            break;
-        case ReadDevice::KeyboardData:
+    if (port == ClockedVga::InputStatusPort) {
+        value = ReadInputStatus(lock);
+    } else {
+        // Ends a spin on port 60h before the units are brought up to now.
+        spin_.Other();
+        Sync(lock);
+        if (port == KeyboardDataPort) {
             value = keyboard_.port;
-            break;
-        case ReadDevice::VgaAdapter:
-            if (const std::optional<std::uint8_t> answer = ReadVgaPort8(vga_.Adapter(), port)) {
-                value = *answer;
-            }
-            break;
+        } else if (const std::optional<std::uint8_t> answer = ReadVgaPort8(vga_.Adapter(), port)) {
+            value = *answer;
+        }
     }
     log_.Add(Access::Kind::PortRead, port, value);
     Tick(CostOf(Operation::PortRead), lock);
     return value;
+}
+
+std::uint8_t Machine::ReadInputStatus(std::unique_lock<std::mutex>& lock) {
+    spin_.StatusReadBegins();
+    Sync(lock);
+    if (!spin_.SpinningOnStatus()) {
+        const std::uint8_t value = vga_.ReadInputStatus(Now());
+        spin_.StatusRead(value, Now());
+        return value;
+    }
+    // The read gives the next change the spin may be waiting for: at once
+    // when it has come since the spin's last read (however late the host ran
+    // this one), else when it comes.
+    for (;;) {
+        const Nanoseconds change =
+            vga_.NextInputStatusChange(spin_.StatusBitsToWaitFor(StatusBits), spin_.LastStatusTime());
+        if (change <= Now()) {
+            const std::uint8_t value = vga_.ReadInputStatus(change);
+            spin_.StatusRead(value, change);
+            return value;
+        }
+        WaitUntil(lock, change);
+    }
 }
 
 std::uint8_t Machine::ReadScanByte() {

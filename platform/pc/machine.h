@@ -2,13 +2,13 @@
 // clock, behind the program's hardware operations (display/hardware.h).
 //
 // It is put together from parts, each with one job: the clock (virtual or
-// the host's), the bus (which device answers a port, what each operation
-// costs), the VGA (its adapter, the beam and Input Status #1), the spin
+// the host's), the bus (what each operation costs), the VGA (its adapter, the beam and Input Status #1), the spin
 // detector (when a spin may wait), the host-input queue, the DOS process's
 // break handling and the access log. Where the program spins on port 60h or
 // 3DAh, the machine waits (sleeps, or jumps the virtual clock) until the
-// next key byte or retrace instead; every value the program reads is one
-// the hardware could have given at that moment.
+// next key byte or status change the spin may be waiting for instead; every
+// value the program reads is one the hardware could have given at that
+// moment.
 #pragma once
 
 #include <atomic>
@@ -177,6 +177,8 @@ private:
     [[noreturn]] void EndWithStatus(std::uint8_t status);
     // Called with the lock held: picks up host input and checks for a stop.
     void Sync(std::unique_lock<std::mutex>& lock);
+    // A read of Input Status #1, which a spin on it may wait in.
+    std::uint8_t ReadInputStatus(std::unique_lock<std::mutex>& lock);
     // Waits (real clock) or jumps (virtual clock) until `deadline`, a key byte
     // or a stop, whichever is first.
     void WaitUntil(std::unique_lock<std::mutex>& lock, Nanoseconds deadline);

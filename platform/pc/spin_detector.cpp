@@ -17,3 +17,17 @@ void SpinDetector::ScanRead(std::uint64_t delivered) {
     last_ = Last::ScanRead;
     deliveredAtLastRead_ = delivered;
 }
+
+void SpinDetector::StatusRead(std::uint8_t value, Nanoseconds at) {
+    if (last_ == Last::StatusRead) {
+        const unsigned changed = value ^ lastStatus_;
+        statusBitsSeenRising_ = static_cast<std::uint8_t>(statusBitsSeenRising_ | (changed & value));
+        statusBitsSeenFalling_ = static_cast<std::uint8_t>(statusBitsSeenFalling_ | (changed & lastStatus_));
+    } else {
+        statusBitsSeenRising_ = 0;
+        statusBitsSeenFalling_ = 0;
+    }
+    last_ = Last::StatusRead;
+    lastStatus_ = value;
+    lastStatusTime_ = at;
+}

@@ -23,10 +23,13 @@ void AwaitEscPress() {
 }  // namespace
 
 void ProgramEntry() {
-    if (!DrawRegisterProbe(CommandLetter())) {
+    const char letter = CommandLetter();
+    if (!DrawRegisterProbe(letter)) {
         EndProcess(1);
     }
-    AwaitEscPress();
+    if (!RegisterProbeRunsUntilEsc(letter)) {
+        AwaitEscPress();
+    }
     SetVideoMode(VideoModeText80x25);
     EndProcess(0);
 }

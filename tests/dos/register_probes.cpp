@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "display/hardware.h"
+#include "display/retrace.h"
 #include "display/unchained_mode.h"
 #include "display/vga_registers.h"
 
@@ -340,6 +341,10 @@ void ProbeTextScreen() {
     WriteIndexed(GraphicsPort, 0x06, 0x0E);
 }
 
+// Input Status #1 bit 0: display disabled, in each line's blanking.
+constexpr std::uint8_t DisplayDisabledBit = 0x01;
+constexpr std::uint8_t EscMake = 0x01;
+
 
 // Text cells written through the A000h window, where odd/even addressing
 // puts the characters in plane 0 and the attributes in plane 1, with the
@@ -509,6 +514,77 @@ void ProbeFourHundredLines() {
 }
 }  // namespace
 
+std::uint16_t CountLineEndsOfARefresh() {
+    std::uint8_t before = ReadPort8(InputStatus1);
+    while ((before & VerticalRetraceBit) != 0) {
+        before = ReadPort8(InputStatus1);
+    }
+    std::uint16_t lineEnds = 0;
+    for (;;) {
+        const std::uint8_t status = ReadPort8(InputStatus1);
+        if ((status & VerticalRetraceBit) != 0) {
+            return lineEnds;
+        }
+        if ((status & ~before & DisplayDisabledBit) != 0) {
+            ++lineEnds;
+        }
+        before = status;
+    }
+}
+
+namespace {
+
+// The picture rows of two refreshes in a row, counted from the line ends a
+// loop sees (two a row in mode 13h), from the second retrace after the mode
+// set: an emulator may restart its frame when the CRTC is programmed, and cut
+// the first one short. Rows, not lines: DOSBox takes bit 0 from the blanking
+// registers, whose blanking ends two characters before the line does, so a
+// loop may see one short extra low at the end of the picture.
+void ProbeLineEnds() {
+    WaitRetrace();
+    WaitRetrace();
+    const std::uint8_t first = static_cast<std::uint8_t>(CountLineEndsOfARefresh() / 2);
+    const std::uint8_t second = static_cast<std::uint8_t>(CountLineEndsOfARefresh() / 2);
+    const std::uint8_t values[] = {first, second};
+    DrawValues(values, sizeof values);
+}
+
+void WriteStartAddress(std::uint16_t address) {
+    WriteIndexed(CrtcPort, 0x0C, static_cast<std::uint8_t>(address >> 8));
+    WriteIndexed(CrtcPort, 0x0D, static_cast<std::uint8_t>(address & 0xFF));
+}
+
+// Every refresh: start address 0 after the retrace, then, once the beam has
+// ended 200 lines (a raster loop, an OUT each line), the pattern's row 50.
+// Taken once a frame, the second never shows: the pattern stands whole from
+// its row 0. Until Esc is pressed: port 60h may still hold the Esc that ended
+// the probe before, so a press counts only after another byte was seen.
+void ProbeStartAddressOnceAFrame() {
+    DrawPattern(0, PatternRows);
+    bool escWouldBeNew = false;
+    for (;;) {
+        WaitRetrace();
+        WriteStartAddress(0);
+        for (int line = 0; line < 200; ++line) {
+            while ((ReadPort8(InputStatus1) & DisplayDisabledBit) != 0) {
+            }
+            while ((ReadPort8(InputStatus1) & DisplayDisabledBit) == 0) {
+            }
+            WritePort8(CrtcPort, 0x0D);
+        }
+        WriteStartAddress(RowOffset(50));
+        if (ReadScanByte() != EscMake) {
+            escWouldBeNew = true;
+        } else if (escWouldBeNew) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+bool RegisterProbeRunsUntilEsc(char letter) { return letter == 'G'; }
+
 bool DrawRegisterProbe(char letter) {
     switch (letter) {
         case 'R': InitUnchainedMode(); ProbeRegisterReads(); return true;
@@ -538,6 +614,8 @@ bool DrawRegisterProbe(char letter) {
         case 'U': Probe320By240(); return true;
         case 'W': Probe360By480(); return true;
         case 'V': ProbeFourHundredLines(); return true;
+        case 'N': InitUnchainedMode(); ProbeLineEnds(); return true;
+        case 'G': InitUnchainedMode(); ProbeStartAddressOnceAFrame(); return true;
         default: return false;
     }
 }

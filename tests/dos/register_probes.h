@@ -4,6 +4,8 @@
 // model's can be compared pixel for pixel.
 #pragma once
 
+#include <cstdint>
+
 // One letter a probe:
 //   R  register reads, each value drawn as a row of bits
 //   Q  the register reads DOSBox answers otherwise than the documentation
@@ -30,8 +32,18 @@
 //   D, E, X, Y  16-colour modes 0Dh, 0Eh, 10h and 12h: a planar pattern
 //   U, W  mode 13h unchained and reprogrammed: 320 x 240 and 360 x 480
 //   V  Maximum Scan Line 40h: 400 lines, each a row of its own
-inline constexpr char RegisterProbeLetters[] = "RQSKMOAHB1230CTJFLPZDEXYUWV";
+//   N  the picture rows of two refreshes, from the line ends Input Status #1
+//      shows a loop that reads it back to back
+//   G  a start address changed in every refresh after 200 lines, and back
+//      after the retrace: taken once a frame, it never shows (runs until Esc)
+inline constexpr char RegisterProbeLetters[] = "RQSKMOAHB1230CTJFLPZDEXYUWVNG";
 
 // Sets the mode probe `letter` needs and draws it
 // (false, with nothing done, for a letter that names no probe).
 bool DrawRegisterProbe(char letter);
+// Whether probe `letter` keeps drawing until Esc is pressed, and returns then.
+bool RegisterProbeRunsUntilEsc(char letter);
+// From a retrace to the next: each rise of Input Status #1 bit 0 ends a
+// displayed line. The count stays in the program: nothing but the reads comes
+// between them. Called in or after a retrace, it waits for its end first.
+std::uint16_t CountLineEndsOfARefresh();

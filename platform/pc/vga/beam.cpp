@@ -34,6 +34,15 @@ void Beam::Resync() {
 }
 
 void Beam::Woke(Nanoseconds time) {
+    if (ahead_) {
+        ahead_ = false;
+        presentAhead_.reset();
+        const BeamPosition beam = clock_.BeamAt(time);
+        const int displayEnd = clock_.Timing().displayEndLine;
+        nextLine_ = beam.frame < frame_ ? 0 : std::min(beam.line + 1, displayEnd);
+        nextLineStart_ = nextLine_ < displayEnd ? clock_.LineStart(frame_, nextLine_) : Never;
+        return;
+    }
     if (framesToCompare_ > 0 || !presentedAny_) {
         return;  // busy already: every line begun so far is composed
     }
@@ -60,7 +69,7 @@ void Beam::ComposeLines(const VgaAdapter& vga, int endLine) {
     }
     if (nextLine_ == 0) {
         // The refresh takes the size the registers give as it begins.
-        composing_->Begin(ScanGeometryOf(vga));
+        composing_->Begin(ScanGeometryOf(vga), frameStart_);
     }
     if (coloursStale_) {
         composing_->ColoursChanged();
@@ -104,9 +113,55 @@ int Beam::LastChangedRow() const {
     return -1;
 }
 
+void Beam::TakeStartAddress(const VgaAdapter& vga) { frameStart_ = FrameStartOffset(vga.crtc); }
+
+void Beam::LookAhead(const VgaAdapter& vga, Nanoseconds time) {
+    const BeamPosition beam = clock_.BeamAt(time);
+    if (ahead_ || !Busy() || beam.frame > frame_) {
+        return;
+    }
+    if (beam.frame < frame_ && beam.line < clock_.Timing().retraceStartLine) {
+        // The retrace to come takes the start address as it is now.
+        TakeStartAddress(vga);
+    }
+    ComposeTo(vga, time);
+    ComposeLines(vga, clock_.Timing().displayEndLine);
+    ahead_ = true;
+    changedBeforeAhead_ |= changed_;
+    changed_ = false;  // so the next change wakes the beam
+    presentAhead_ = ChangedPicture();
+}
+
+std::optional<Beam::ChangedRows> Beam::ChangedPicture() {
+    composing_->Finish(*finished_);
+    const int lastChanged = LastChangedRow();
+    if (lastChanged < 0 && presentedAny_ && SameSize(*finished_, *presented_)) {
+        return std::nullopt;
+    }
+    const int linesPerRow = composing_->Geometry().lines / std::max(1, finished_->height);
+    const int scanned = lastChanged >= 0 ? (lastChanged + 1) * linesPerRow : clock_.Timing().displayEndLine;
+    return ChangedRows{lastChanged + 1, clock_.LineStart(frame_, std::min(scanned, clock_.Timing().displayEndLine))};
+}
+
+Beam::Completed Beam::Present(const ChangedRows& changed) {
+    presentedAny_ = true;
+    std::swap(finished_, presented_);
+    return Completed{frame_, changed.drawn};
+}
+
+std::optional<Beam::Completed> Beam::PresentAhead() {
+    if (!presentAhead_) {
+        return std::nullopt;
+    }
+    const Completed completed = Present(*presentAhead_);
+    presentAhead_.reset();
+    return completed;
+}
+
 std::optional<Beam::Completed> Beam::FinishFrame(const VgaAdapter& vga) {
-    if (changed_) {
+    if (changed_ || changedBeforeAhead_) {
         changed_ = false;
+        changedBeforeAhead_ = false;
         framesToCompare_ = 2;
     } else if (BlinkPhaseChanges(vga, frame_)) {
         framesToCompare_ = std::max(framesToCompare_, 1);
@@ -115,18 +170,14 @@ std::optional<Beam::Completed> Beam::FinishFrame(const VgaAdapter& vga) {
     if (framesToCompare_ > 0 || !presentedAny_) {
         framesToCompare_ = std::max(0, framesToCompare_ - 1);
         ComposeLines(vga, clock_.Timing().displayEndLine);
-        composing_->Finish(*finished_);
-        const int lastChanged = LastChangedRow();
-        if (lastChanged >= 0 || !presentedAny_ || !SameSize(*finished_, *presented_)) {
-            presentedAny_ = true;
-            std::swap(finished_, presented_);
-            const int linesPerRow = composing_->Geometry().lines / std::max(1, presented_->height);
-            const int scanned = lastChanged >= 0 ? (lastChanged + 1) * linesPerRow : clock_.Timing().displayEndLine;
-            completed = Completed{frame_, clock_.LineStart(frame_, std::min(scanned, clock_.Timing().displayEndLine))};
+        if (const std::optional<ChangedRows> changed = ChangedPicture()) {
+            completed = Present(*changed);
         }
     }
     ++frame_;
     nextLine_ = 0;
     nextLineStart_ = clock_.LineStart(frame_, 0);
+    ahead_ = false;
+    presentAhead_.reset();
     return completed;
 }

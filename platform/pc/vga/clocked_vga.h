@@ -11,7 +11,10 @@
 #include "platform/pc/vga/video_bios.h"
 
 // One picture the beam drew that differs from the one before; the first frame
-// is always presented. It is handed over at the refresh's display end.
+// is always presented. It is handed over once the beam has drawn its last
+// changed line when the program is waiting by then, else at the refresh's
+// display end; a change that reaches the rest of the refresh after it was
+// handed over has it handed over again, with the same number.
 struct PresentedFrame {
     std::int64_t number;  // refreshes since the machine started, from 0
     Nanoseconds time;     // when the beam had scanned its last changed line
@@ -21,6 +24,7 @@ struct PresentedFrame {
 
 inline constexpr std::uint8_t StatusVerticalRetrace = 0x08;
 inline constexpr std::uint8_t StatusDisplayDisabled = 0x01;
+inline constexpr std::uint8_t StatusBits = StatusVerticalRetrace | StatusDisplayDisabled;
 
 class ClockedVga {
 public:
@@ -35,7 +39,7 @@ public:
     // display memory write calls it.
     bool Changed(bool colours) {
         if (beam_.Changed(colours)) [[unlikely]] {
-            beam_.Woke(clock_.Now());
+            Woke();
             return true;
         }
         return false;
@@ -43,8 +47,13 @@ public:
     void SetMode(BiosVideoState& bios, std::uint8_t mode);
 
     // When its next event is due: a display end, or the beam's next line
-    // while it composes.
+    // while it composes, or the moment a picture looked ahead is drawn.
     Nanoseconds NextEvent() const;
+    // The program is about to wait until `until`, changing nothing before:
+    // the beam may compose ahead and hand its picture on when drawn.
+    void BeforeWait(Nanoseconds until);
+    // When a picture looked ahead is drawn and to be handed on, or Never.
+    Nanoseconds PictureDrawnAt() const { return beam_.PresentAt(); }
     // Runs the event due at `next`; nothing changes the adapter before
     // `time`. A display end may complete a picture to present.
     std::optional<PresentedFrame> RunEvent(Nanoseconds next, Nanoseconds time);
@@ -53,22 +62,27 @@ public:
     Nanoseconds NextDisplayEnd() const { return nextDisplayEnd_; }
     std::optional<PresentedFrame> FinishFrame();
 
-    // A read of Input Status #1 now. `polling`: the operation before was one
-    // that showed no retrace; then a retrace that began since still shows
-    // once, though the host ran the poll late, and when none did the read
-    // can see nothing new before NextRetraceStart(): nothing is returned.
-    std::optional<std::uint8_t> ReadInputStatus(bool polling);
-    Nanoseconds NextRetraceStart() const;
+    // Input Status #1, the one port the VGA answers with the beam's place:
+    // the value a read gives as the beam is at `time`. Every read of it
+    // also resets the Attribute Controller's flip-flop.
+    static constexpr std::uint16_t InputStatusPort = 0x3DA;
+    std::uint8_t ReadInputStatus(Nanoseconds time);
+    // The first time after `time` at which one of `bits` (StatusBits) changes.
+    Nanoseconds NextInputStatusChange(std::uint8_t bits, Nanoseconds time) const;
 
 private:
     // The frame timing follows the registers from a mode set, and from the
     // display end after a program changed them.
     void RetimeIfChanged(Nanoseconds time);
+    PresentedFrame Presented(const Beam::Completed& completed) const;
+    void Woke();
+    // The next start of a vertical retrace after `time`.
+    Nanoseconds RetraceStartAfter(Nanoseconds time) const;
 
     const Clock& clock_;
     std::unique_ptr<VgaAdapter> adapter_;
     FrameClock frames_;
     Beam beam_{frames_};
     Nanoseconds nextDisplayEnd_;
-    std::int64_t lastRetraceReported_ = -1;
+    Nanoseconds nextRetraceStart_;  // while the beam is busy, when it takes the start address
 };

@@ -8,35 +8,40 @@ constexpr std::int64_t NanosecondsPerMillisecond = 1'000'000;
 // rest of one: a time times the dot clock would pass 2^63 at 366,000 s, far
 // inside the clock's range, while these products stay below 2^58 over all of it.
 
+constexpr std::int64_t FloorDivide(std::int64_t a, std::int64_t b) {
+    const std::int64_t quotient = a / b;
+    return quotient * b > a ? quotient - 1 : quotient;
+}
+
 // The time `dots` take, rounded up.
 Nanoseconds DotsDuration(std::int64_t dots, std::int64_t kilohertz) {
-    std::int64_t milliseconds = dots / kilohertz;
-    std::int64_t rest = dots % kilohertz;
-    if (rest < 0) {
-        --milliseconds;
-        rest += kilohertz;
-    }
+    const std::int64_t milliseconds = FloorDivide(dots, kilohertz);
+    const std::int64_t rest = dots - milliseconds * kilohertz;
     return milliseconds * NanosecondsPerMillisecond + (rest * NanosecondsPerMillisecond + kilohertz - 1) / kilohertz;
 }
 
-// The dots in `time`, rounded toward zero.
+// The dots in `time`, rounded down, also before the origin.
 std::int64_t DotsIn(Nanoseconds time, std::int64_t kilohertz) {
-    return time / NanosecondsPerMillisecond * kilohertz + time % NanosecondsPerMillisecond * kilohertz / NanosecondsPerMillisecond;
+    const std::int64_t milliseconds = FloorDivide(time, NanosecondsPerMillisecond);
+    const std::int64_t rest = time - milliseconds * NanosecondsPerMillisecond;
+    return milliseconds * kilohertz + rest * kilohertz / NanosecondsPerMillisecond;
 }
 
 }  // namespace
 
-Nanoseconds FrameClock::LineStart(std::int64_t frame, int line) const {
+Nanoseconds FrameClock::DotStart(std::int64_t frame, int line, int dot) const {
     const std::int64_t lines = (frame - originFrame_) * timing_.linesPerFrame + line;
-    // Rounded up, so that BeamAt(LineStart(f, l)) is exactly (f, l, 0).
-    return originTime_ + DotsDuration(lines * timing_.dotsPerLine, timing_.dotClockKilohertz);
+    // Rounded up, so that BeamAt(DotStart(f, l, d)) is exactly (f, l, d).
+    return originTime_ + DotsDuration(lines * timing_.dotsPerLine + dot, timing_.dotClockKilohertz);
 }
 
 BeamPosition FrameClock::BeamAt(Nanoseconds time) const {
+    // Rounded down, also before the origin, where a late read may ask.
     const std::int64_t dots = DotsIn(time - originTime_, timing_.dotClockKilohertz);
-    const std::int64_t lines = dots / timing_.dotsPerLine;
-    return {originFrame_ + lines / timing_.linesPerFrame, static_cast<int>(lines % timing_.linesPerFrame),
-            static_cast<int>(dots % timing_.dotsPerLine)};
+    const std::int64_t lines = FloorDivide(dots, timing_.dotsPerLine);
+    const std::int64_t frames = FloorDivide(lines, timing_.linesPerFrame);
+    return {originFrame_ + frames, static_cast<int>(lines - frames * timing_.linesPerFrame),
+            static_cast<int>(dots - lines * timing_.dotsPerLine)};
 }
 
 bool FrameClock::InRetrace(Nanoseconds time) const {
@@ -49,9 +54,28 @@ bool FrameClock::InBlanking(Nanoseconds time) const {
     return beam.line >= timing_.displayEndLine || beam.dot >= timing_.displayedDots;
 }
 
-std::int64_t FrameClock::LastRetraceFrame(Nanoseconds time) const {
+Nanoseconds FrameClock::NextRetraceChange(Nanoseconds time) const {
     const BeamPosition beam = BeamAt(time);
-    return beam.line >= timing_.retraceStartLine ? beam.frame : beam.frame - 1;
+    if (beam.line < timing_.retraceStartLine) {
+        return LineStart(beam.frame, timing_.retraceStartLine);
+    }
+    if (beam.line < timing_.retraceEndLine) {
+        return LineStart(beam.frame, timing_.retraceEndLine);
+    }
+    return LineStart(beam.frame + 1, timing_.retraceStartLine);
+}
+
+Nanoseconds FrameClock::NextBlankingChange(Nanoseconds time) const {
+    const BeamPosition beam = BeamAt(time);
+    if (beam.line < timing_.displayEndLine && beam.dot < timing_.displayedDots) {
+        return DotStart(beam.frame, beam.line, timing_.displayedDots);
+    }
+    // Blanking lasts from the end of a displayed line to the next one's start:
+    // past the last displayed line, through to the next frame's first.
+    if (beam.line + 1 < timing_.displayEndLine) {
+        return LineStart(beam.frame, beam.line + 1);
+    }
+    return LineStart(beam.frame + 1, 0);
 }
 
 Nanoseconds FrameClock::NextDisplayEnd(Nanoseconds time) const {

@@ -41,13 +41,17 @@ public:
 
     const FrameTiming& Timing() const { return timing_; }
     // Line `line` of frame `frame` begins at this time.
-    Nanoseconds LineStart(std::int64_t frame, int line) const;
+    Nanoseconds LineStart(std::int64_t frame, int line) const { return DotStart(frame, line, 0); }
+    // Dot `dot` of that line begins at this time.
+    Nanoseconds DotStart(std::int64_t frame, int line, int dot) const;
     BeamPosition BeamAt(Nanoseconds time) const;
     bool InRetrace(Nanoseconds time) const;
     // Outside the displayed area: horizontal or vertical blanking.
     bool InBlanking(Nanoseconds time) const;
-    // The last frame whose retrace began at or before `time` (-1 if none yet).
-    std::int64_t LastRetraceFrame(Nanoseconds time) const;
+    // The first time after `time` at which InRetrace, or InBlanking, differs
+    // from what it is at `time`.
+    Nanoseconds NextRetraceChange(Nanoseconds time) const;
+    Nanoseconds NextBlankingChange(Nanoseconds time) const;
     // The first display end (the picture a frame showed is complete) after `time`.
     Nanoseconds NextDisplayEnd(Nanoseconds time) const;
     // The registers changed at `time`: the frame the beam is in keeps its

@@ -14,7 +14,9 @@ constexpr std::uint8_t PresetRowScanMask = 0x1F;
 
 }  // namespace
 
-LineFetch FetchFor(const VgaAdapter& vga, unsigned line) {
+unsigned FrameStartOffset(const CrtController& crtc) { return StartAddress(crtc) + BytePanning(crtc); }
+
+LineFetch FetchFor(const VgaAdapter& vga, unsigned line, unsigned frameStart) {
     const CrtController& crtc = vga.crtc;
     const unsigned rowLines = (crtc.maximumScanLine & MaximumScanLineMask) + 1u;
     // Double scan shows each line the counters make twice.
@@ -29,7 +31,7 @@ LineFetch FetchFor(const VgaAdapter& vga, unsigned line) {
         return {counted / rowLines * rowAdvance, counted % rowLines, true, !compatibility};
     }
     const unsigned counted = (line >> doubleScan) + (crtc.presetRowScan & PresetRowScanMask);
-    return {StartAddress(crtc) + BytePanning(crtc) + counted / rowLines * rowAdvance, counted % rowLines, false,
+    return {frameStart + counted / rowLines * rowAdvance, counted % rowLines, false,
             true};
 }
 

@@ -17,7 +17,11 @@ struct LineFetch {
 
     friend bool operator==(const LineFetch&, const LineFetch&) = default;
 };
-LineFetch FetchFor(const VgaAdapter& vga, unsigned line);
+// Where a frame's scan begins: the start address and byte panning, which the
+// CRTC takes once before each frame, so a change shows from the next.
+unsigned FrameStartOffset(const CrtController& crtc);
+// `frameStart`: FrameStartOffset as the CRTC took it before the frame.
+LineFetch FetchFor(const VgaAdapter& vga, unsigned line, unsigned frameStart);
 
 // The display memory address an address-counter value reaches, by the CRTC's
 // byte, word or doubleword addressing. Inline: every character clock of a

@@ -35,7 +35,8 @@ ScanGeometry ScanGeometryOf(const VgaAdapter& vga) {
     return {static_cast<int>(clocks * perClock), DisplayedLines(vga.crtc), text};
 }
 
-void ScanLines::Begin(const ScanGeometry& geometry) {
+void ScanLines::Begin(const ScanGeometry& geometry, unsigned frameStart) {
+    frameStart_ = frameStart;
     last_.line = NoLine;
     if (geometry == geometry_) {
         return;
@@ -76,7 +77,7 @@ void ScanLines::ComposeLine(const VgaAdapter& vga, std::int64_t refresh, int lin
         kind = LineKind::Overscan;
     }
     LineFetch fetch = kind == LineKind::Black || kind == LineKind::Overscan ? LineFetch{}
-                                                                             : FetchFor(vga, static_cast<unsigned>(line));
+                                                                             : FetchFor(vga, static_cast<unsigned>(line), frameStart_);
     if (kind != LineKind::Text) {
         fetch.rowScan = 0;  // graphics fetches the same bytes on every line of a row
     }
@@ -149,7 +150,7 @@ void ScanLines::HandOver(Picture& picture) {
 void ScanOut(const VgaAdapter& vga, std::int64_t refresh, Picture& picture) {
     // Kept between calls for its memory; every line is composed anew.
     thread_local ScanLines lines;
-    lines.Begin(ScanGeometryOf(vga));
+    lines.Begin(ScanGeometryOf(vga), FrameStartOffset(vga.crtc));
     lines.ColoursChanged();
     lines.Compose(vga, refresh, 0, lines.Geometry().lines);
     lines.HandOver(picture);

@@ -47,9 +47,11 @@ ScanGeometry ScanGeometryOf(const VgaAdapter& vga);
 // clear the overscan colour.
 class ScanLines {
 public:
-    // A new refresh of `geometry`. Lines the refresh does not compose keep
-    // what the last refresh of the same geometry showed; of another, black.
-    void Begin(const ScanGeometry& geometry);
+    // A new refresh of `geometry`, scanned from `frameStart` (FrameStartOffset
+    // as the CRTC took it before the frame). Lines the refresh does not
+    // compose keep what the last refresh of the same geometry showed; of
+    // another, black.
+    void Begin(const ScanGeometry& geometry, unsigned frameStart);
     const ScanGeometry& Geometry() const { return geometry_; }
     // The DAC or a register the colours come from may have changed.
     void ColoursChanged() { coloursValid_ = false; }
@@ -75,6 +77,7 @@ private:
     std::size_t LineBytes() const { return static_cast<std::size_t>(geometry_.width) * BytesPerPixel; }
 
     ScanGeometry geometry_{0, 0, false};
+    unsigned frameStart_ = 0;
     std::vector<std::uint8_t> lines_;
     // Whether a line was composed from the same fetch and colours as the
     // one above it, and so is the same.

@@ -4,13 +4,17 @@ void WriteSequencerData(Sequencer& sequencer, std::uint8_t value) {
     const unsigned index = sequencer.index & 0x07u;
     if (index == 0x02) {  // the Map Mask: the one a planar copy writes per pixel
         sequencer.mapMask = value & 0x0F;
+        sequencer.mapLanes = LaneMasks[sequencer.mapMask];
         return;
     }
     switch (index) {
         case 0x00: sequencer.reset = value & 0x03; break;
         case 0x01: sequencer.clockingMode = value & 0x3D; break;
         case 0x03: sequencer.characterMapSelect = value & 0x3F; break;
-        case 0x04: sequencer.memoryMode = value & 0x0E; break;
+        case 0x04:
+            sequencer.memoryMode = value & 0x0E;
+            sequencer.planarAddressing = !Chain4(sequencer) && !OddEven(sequencer);
+            break;
         default: break;  // no register there
     }
 }

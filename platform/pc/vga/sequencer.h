@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/pc/vga/plane_lanes.h"
+
 struct Sequencer {
     std::uint8_t index = 0;
     std::uint8_t reset = 0x03;
@@ -10,6 +12,11 @@ struct Sequencer {
     std::uint8_t mapMask = 0x0F;
     std::uint8_t characterMapSelect = 0x00;
     std::uint8_t memoryMode = 0x02;
+    // Kept by WriteSequencerData, for the store a planar copy makes once a
+    // pixel: the Map Mask widened to byte lanes, and whether the CPU's
+    // offset is the planes' (neither chain-4 nor odd/even).
+    std::uint32_t mapLanes = LaneMasks[0x0F];
+    bool planarAddressing = false;
 };
 
 // Memory Mode bits.

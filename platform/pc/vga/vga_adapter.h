@@ -75,8 +75,6 @@ namespace vga_detail {
 
 inline void StoreInPlanes(VgaAdapter& vga, unsigned planes, unsigned offset, std::uint8_t value) {
     const std::uint32_t lanes = LaneMasks[planes & 0x0Fu];
-    // Write mode 0 as a mode set leaves it stores the byte unchanged; the
-    // whole data path runs only when a program has asked for more.
     const std::uint32_t data = vga.graphics.writesPassThrough ? InEveryLane(value)
                                                                : WriteModeData(vga.graphics, value, vga.latches);
     vga.cells[offset] = (vga.cells[offset] & ~lanes) | (data & lanes);
@@ -85,6 +83,13 @@ inline void StoreInPlanes(VgaAdapter& vga, unsigned planes, unsigned offset, std
 }  // namespace vga_detail
 
 inline void WriteDisplayByte(VgaAdapter& vga, std::uint16_t offset, std::uint8_t value) {
+    if (vga.sequencer.planarAddressing && vga.graphics.writesPassThrough) [[likely]] {
+        // A planar copy's store, as a mode set leaves the data path: the
+        // byte unchanged into the Map Mask's planes at the same offset.
+        const std::uint32_t lanes = vga.sequencer.mapLanes;
+        vga.cells[offset] = (vga.cells[offset] & ~lanes) | (InEveryLane(value) & lanes);
+        return;
+    }
     const unsigned enabled = EnabledPlanes(vga.sequencer);
     if (Chain4(vga.sequencer)) {
         // Address bits 0-1 pick the plane; the byte goes to the plane offset
@@ -97,5 +102,6 @@ inline void WriteDisplayByte(VgaAdapter& vga, std::uint16_t offset, std::uint8_t
         vga_detail::StoreInPlanes(vga, enabled, offset, value);
     }
 }
+
 
 
