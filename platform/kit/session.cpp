@@ -8,7 +8,7 @@
 #include "platform/kit/exit_status.h"
 
 Session::Session(ClockKind clock, FramePolicy policy, std::string traceFile)
-    : clock_(clock), traceFile_(std::move(traceFile)),
+    : traceFile_(std::move(traceFile)),
       sink_(clock == ClockKind::Virtual
                 ? FrameSink([this](const PresentedFrame& frame) { PresentAtOnce(frame); },
                             [this](const KeyEventRecord& record) { TraceKey(record); },

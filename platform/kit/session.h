@@ -100,7 +100,6 @@ private:
     void WithHost(Act act, Otherwise otherwise);
     int Finish();
 
-    const ClockKind clock_;
     const std::string traceFile_;
     std::optional<Trace> trace_;
     FrameSink sink_;
