@@ -1,9 +1,6 @@
 #include "platform/kit/exit_status.h"
 
-int ExitStatusOf(const RunOutcome& outcome, int endingSignal) {
-    if (endingSignal != 0) {
-        return 128 + endingSignal;
-    }
+int ExitStatusOf(const RunOutcome& outcome) {
     switch (outcome.ending) {
         case RunOutcome::Ending::Exited:
             return outcome.status;

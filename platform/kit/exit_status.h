@@ -16,7 +16,6 @@ inline constexpr int PlatformErrorStatus = 1;
 inline constexpr int UsageErrorStatus = 2;
 inline constexpr int TimeLimitStatus = 3;
 
-// What a run of the program comes to. `endingSignal` is the signal that
-// ended it (SignalWatch::EndingSignal), 0 for none; it wins over whatever
-// the machine was doing when it was stopped for it.
-int ExitStatusOf(const RunOutcome& outcome, int endingSignal);
+// What a run of the program comes to when no signal ended it (the session
+// gives 128 + n for signal n itself).
+int ExitStatusOf(const RunOutcome& outcome);

@@ -213,5 +213,5 @@ int Session::Finish() {
                      "(virtual time); stopped it\n",
                      timeLimit_);
     }
-    return ExitStatusOf(outcome_, 0);
+    return ExitStatusOf(outcome_);
 }

@@ -66,7 +66,7 @@ void ToRgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
 
 void RunEndedOnPage(const RunOutcome& outcome) {
     run->ended = true;
-    portrait_ended(ExitStatusOf(outcome, 0));
+    portrait_ended(ExitStatusOf(outcome));
 }
 
 extern "C" {
