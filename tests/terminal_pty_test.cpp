@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -44,8 +45,6 @@ const std::string ProtocolEsc = "\x1b[27u";
 // A terminal without it.
 const std::string LegacyAnswer = "\x1b[?62;22c";
 constexpr TerminalSize Size{160, 50};
-// The first picture is drawn on a cleared screen.
-const std::string FirstPicture = "\x1b[2J\x1b[";
 
 struct TracedKey {
     double seconds;
@@ -69,6 +68,39 @@ std::vector<TracedKey> TracedKeys(const std::string& trace) {
     return keys;
 }
 
+// The background of each cell the picture covers, on a screen that starts
+// blank.
+std::vector<ScreenColour> PictureBackgrounds(const std::string& bytes) {
+    AnsiScreen screen(Size.columns, Size.rows);
+    screen.Apply(bytes);
+    const CellLayout layout = FitPicture(Size, AspectChoice::Monitor);
+    std::vector<ScreenColour> backgrounds;
+    for (int row = layout.top; row < layout.top + layout.rows; ++row) {
+        for (int column = layout.left; column < layout.left + layout.columns; ++column) {
+            backgrounds.push_back(screen.At(column, row).background);
+        }
+    }
+    return backgrounds;
+}
+
+bool DrawsTheWholePicture(const std::string& bytes) {
+    const std::vector<ScreenColour> cells = PictureBackgrounds(bytes);
+    return std::all_of(cells.begin(), cells.end(), [](const ScreenColour& colour) { return colour.set; });
+}
+
+// The opening picture in its colours, not the black it is drawn in first:
+// only then does the program read the keyboard. A key typed and let go of
+// before that is missed, as on a PC, and one typed on the black screen of a
+// slow start (a sanitized build on a loaded machine takes seconds) would be.
+bool ShowsTheOpeningPicture(const std::string& bytes) {
+    const std::vector<ScreenColour> cells = PictureBackgrounds(bytes);
+    const auto coloured = [](const ScreenColour& colour) {
+        return colour.indexed || colour.r != 0 || colour.g != 0 || colour.b != 0;
+    };
+    return std::all_of(cells.begin(), cells.end(), [](const ScreenColour& colour) { return colour.set; }) &&
+           std::any_of(cells.begin(), cells.end(), coloured);
+}
+
 class TerminalOnPty : public ::testing::Test {
 protected:
     const std::string folder = TestFolder("pty");
@@ -88,7 +120,7 @@ protected:
             ASSERT_TRUE(terminal.ReadUntilContains(PushFlags + KeyboardFlagsQuery, 20s));
             terminal.Type(flagsTaken);
         }
-        ASSERT_TRUE(terminal.ReadUntilContains(FirstPicture, 20s));
+        ASSERT_TRUE(terminal.ReadUntil(ShowsTheOpeningPicture, 20s)) << "the opening picture";
     }
 
     // Space down, Space up at least `held` seconds later, then Esc down at
@@ -432,27 +464,12 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{"Sigabrt", When::Running, SIGABRT, 0, AsFaultEnds(SIGABRT), false}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// Every cell of the picture drawn, on a screen that starts blank.
-bool DrawsTheWholePicture(const std::string& bytes) {
-    AnsiScreen screen(Size.columns, Size.rows);
-    screen.Apply(bytes);
-    const CellLayout layout = FitPicture(Size, AspectChoice::Monitor);
-    for (int row = layout.top; row < layout.top + layout.rows; ++row) {
-        for (int column = layout.left; column < layout.left + layout.columns; ++column) {
-            if (!screen.At(column, row).background.set) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // Stopped (Ctrl+Z in a shell, or SIGTSTP) and continued (fg): the shell gets
 // the terminal as it was and no key stays held while stopped; back in the
 // foreground the program takes the terminal again and draws it all anew.
 TEST_F(TerminalOnPty, StopsWithTheTerminalGivenBackAndTakesItAgainOnContinue) {
     Answer(ProtocolAnswer, ProtocolFlagsTaken);
-    ASSERT_TRUE(terminal.ReadUntil(DrawsTheWholePicture, 20s)) << "the opening picture";
+    ASSERT_TRUE(terminal.ReadUntil(ShowsTheOpeningPicture, 20s)) << "the opening picture";
     const TerminalState taken = StateOf(terminal);
     ASSERT_TRUE(terminal.Type("\x1b[32u"));  // Space down, held
     terminal.Idle(300ms);
@@ -472,6 +489,10 @@ TEST_F(TerminalOnPty, StopsWithTheTerminalGivenBackAndTakesItAgainOnContinue) {
     EXPECT_TRUE(terminal.ReadUntil([&](const std::string& out) { return DrawsTheWholePicture(out.substr(resumed)); },
                                    20s))
         << "the whole picture drawn again";
+    // The animation runs on as it carries on, but nothing lands on the
+    // shell's screen before the terminal is taken again.
+    EXPECT_EQ(terminal.Output().compare(resumed, EnterAlternateScreen.size(), EnterAlternateScreen), 0)
+        << "drawn before the terminal was taken again";
     EXPECT_EQ(LineDiscipline(terminal.Settings()), taken.lineDiscipline) << "raw mode again";
     EXPECT_TRUE(StateOf(terminal).alternateScreen);
 
@@ -557,7 +578,9 @@ TEST_F(TerminalOnPty, AStopDuringTheStartUpGivesTheTerminalBackFirst) {
 TEST_F(TerminalOnPty, CtrlZStopsTheProgramAsTheTerminalsStopDoes) {
     for (const bool protocol : {false, true}) {
         SCOPED_TRACE(protocol ? "with the progressive protocol" : "legacy");
-        PtyTerminal run({PORTRAIT_BINARY, "--terminal", "--trace", trace}, {"COLORTERM=truecolor"}, Size.columns,
+        // A trace of its own: the fixture's program writes the other.
+        const std::string runTrace = folder + (protocol ? "/protocol-trace" : "/legacy-trace");
+        PtyTerminal run({PORTRAIT_BINARY, "--terminal", "--trace", runTrace}, {"COLORTERM=truecolor"}, Size.columns,
                         Size.rows);
         ASSERT_TRUE(run.ReadUntilContains(KeyboardQuery, 20s)) << run.Output();
         run.Type(protocol ? ProtocolAnswer : LegacyAnswer);
@@ -565,7 +588,7 @@ TEST_F(TerminalOnPty, CtrlZStopsTheProgramAsTheTerminalsStopDoes) {
             ASSERT_TRUE(run.ReadUntilContains(PushFlags + KeyboardFlagsQuery, 20s));
             run.Type(ProtocolFlagsTaken);
         }
-        ASSERT_TRUE(run.ReadUntil(DrawsTheWholePicture, 20s)) << "the opening picture";
+        ASSERT_TRUE(run.ReadUntil(ShowsTheOpeningPicture, 20s)) << "the opening picture";
         ASSERT_TRUE(run.Type(protocol ? "\x1b[57442;5u\x1b[122;5u\x1b[122;5:3u\x1b[57442;1:3u" : "\x1a"));
         const ProcessChange stop = run.NextChange(20s);
         ASSERT_EQ(stop.kind, ProcessChange::Kind::Stopped) << stop;
@@ -578,8 +601,8 @@ TEST_F(TerminalOnPty, CtrlZStopsTheProgramAsTheTerminalsStopDoes) {
                                   20s))
             << "the whole picture drawn again";
         ASSERT_TRUE(run.Type(StateOf(run).keyboardFlagsPushed ? ProtocolEsc : "\x1b"));
-        EXPECT_EQ(run.NextChange(20s), Exit(0));
-        EXPECT_EQ(ReadFile(trace).find(" Z "), std::string::npos) << "no Z key reached the PC";
+        EXPECT_EQ(run.NextChange(20s), Exit(0)) << "the trace:\n" << ReadFile(runTrace);
+        EXPECT_EQ(ReadFile(runTrace).find(" Z "), std::string::npos) << "no Z key reached the PC";
     }
 }
 

@@ -275,8 +275,10 @@ private:
 
     void Draw() {
         // A terminal still taking the last drawing gets the next once it has
-        // taken it, so what waits for it is one drawing at most.
-        if (tty_->Pending()) {
+        // taken it, so what waits for it is one drawing at most; one given
+        // back (stopped, or carrying on but not yet taken again) is the
+        // shell's, and gets it once it is ours again.
+        if (tty_->Pending() || !TtySession::Taken()) {
             drawOwed_ = true;
             return;
         }

@@ -215,6 +215,8 @@ void TtySession::Retake() {
     }
 }
 
+bool TtySession::Taken() { return saved.active.load(); }
+
 void TtySession::Restore() {
     if (!saved.active.exchange(false)) {
         return;

@@ -48,6 +48,8 @@ public:
     // Takes the terminal again after Restore, as Open left it (for a process
     // carrying on after a stop); nothing if it was not given back.
     void Retake();
+    // Whether the terminal is ours: from Open or Retake until Restore.
+    static bool Taken();
 
 private:
     explicit TtySession(int fd) : fd_(fd) {}
