@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "opening_picture.h"
 #include "pty_terminal.h"
 #include "run_portrait.h"
 
@@ -50,8 +51,9 @@ std::optional<ImageSize> FirstImage(const std::string& out) {
 class HugePixels : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(HugePixels, DrawTheLargestPictureThatServesAndEndNormally) {
-    PtyTerminal terminal({PORTRAIT_BINARY, "--terminal", "--pixels", GetParam()}, {"COLORTERM=truecolor"}, 1000,
-                         400, 65535, 65535);
+    const std::string trace = TestFolder("huge-pixels") + "/trace";
+    PtyTerminal terminal({PORTRAIT_BINARY, "--terminal", "--pixels", GetParam(), "--trace", trace},
+                         {"COLORTERM=truecolor"}, 1000, 400, 65535, 65535);
     ASSERT_TRUE(terminal.Started());
     ASSERT_TRUE(terminal.ReadUntilContains(ProbeEnd, 20s)) << terminal.Output();
     terminal.Type(GraphicsAnswer);
@@ -63,6 +65,7 @@ TEST_P(HugePixels, DrawTheLargestPictureThatServesAndEndNormally) {
     EXPECT_GE(image.width, 320 * 15);
     EXPECT_LE(image.width, 320 * 16);
     EXPECT_LE(image.height, 240 * 16);
+    ASSERT_TRUE(WaitForTheOpeningPicture(terminal, trace, 60s)) << "the opening picture";
     ASSERT_TRUE(terminal.Type("\x1b"));
     EXPECT_EQ(terminal.NextChange(60s), (ProcessChange{ProcessChange::Kind::Exited, 0}));
 }
@@ -127,7 +130,9 @@ class TerminalWithAPalette : public ::testing::TestWithParam<PaletteCase> {};
 
 TEST_P(TerminalWithAPalette, DrawsWithThePicturesColoursAndGivesTheTableBack) {
     const PaletteCase& c = GetParam();
-    PtyTerminal terminal({PORTRAIT_BINARY, "--terminal", "--colors", c.colours}, {"TERM=xterm"}, 160, 50);
+    const std::string trace = TestFolder("palette") + "/trace";
+    PtyTerminal terminal({PORTRAIT_BINARY, "--terminal", "--colors", c.colours, "--trace", trace}, {"TERM=xterm"}, 160,
+                         50);
     ASSERT_TRUE(terminal.Started());
     ASSERT_TRUE(terminal.ReadUntilContains(ProbeEnd, 20s)) << terminal.Output();
     terminal.Type(PaletteAnswer);
@@ -138,6 +143,7 @@ TEST_P(TerminalWithAPalette, DrawsWithThePicturesColoursAndGivesTheTableBack) {
         return !entries.empty() && entries.begin()->first == c.first && entries.rbegin()->first >= c.first + 8 &&
                out.find("\xe2\x96", out.rfind("\x1b]4;" + std::to_string(c.first) + ";")) != std::string::npos;
     };
+    ASSERT_TRUE(WaitForTheOpeningPicture(terminal, trace, 20s)) << "the opening picture";
     ASSERT_TRUE(terminal.ReadUntil(portraitSet, 20s)) << "the portrait in a table of its colours";
     const std::map<int, std::string> entries = EntriesSet(terminal.Output());
     EXPECT_EQ(entries.begin()->second, "rgb:00/00/00") << "black first, for the margins";
@@ -181,10 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Where nothing answers the query (tmux), the table is left alone.
 TEST(TerminalWithoutAPalette, IsNeverSet) {
-    PtyTerminal terminal({PORTRAIT_BINARY, "--terminal"}, {"TERM=xterm-256color"}, 160, 50);
+    const std::string trace = TestFolder("no-palette") + "/trace";
+    PtyTerminal terminal({PORTRAIT_BINARY, "--terminal", "--trace", trace}, {"TERM=xterm-256color"}, 160, 50);
     ASSERT_TRUE(terminal.Started());
     ASSERT_TRUE(terminal.ReadUntilContains(KeyboardQuery, 20s)) << terminal.Output();
     terminal.Type(LegacyAnswer);
+    ASSERT_TRUE(WaitForTheOpeningPicture(terminal, trace, 20s)) << "the opening picture";
     ASSERT_TRUE(terminal.ReadUntil([](const std::string& out) { return out.find("48;5;") != std::string::npos; }, 20s));
     ASSERT_TRUE(terminal.Type("\x1b"));
     EXPECT_EQ(terminal.NextChange(30s), (ProcessChange{ProcessChange::Kind::Exited, 0}));

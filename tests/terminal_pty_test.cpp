@@ -8,13 +8,13 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
 
 #include "ansi_screen.h"
+#include "opening_picture.h"
 #include "platform/terminal/cell_layout.h"
 #include "pty_terminal.h"
 #include "run_portrait.h"
@@ -68,39 +68,6 @@ std::vector<TracedKey> TracedKeys(const std::string& trace) {
     return keys;
 }
 
-// The background of each cell the picture covers, on a screen that starts
-// blank.
-std::vector<ScreenColour> PictureBackgrounds(const std::string& bytes) {
-    AnsiScreen screen(Size.columns, Size.rows);
-    screen.Apply(bytes);
-    const CellLayout layout = FitPicture(Size, AspectChoice::Monitor);
-    std::vector<ScreenColour> backgrounds;
-    for (int row = layout.top; row < layout.top + layout.rows; ++row) {
-        for (int column = layout.left; column < layout.left + layout.columns; ++column) {
-            backgrounds.push_back(screen.At(column, row).background);
-        }
-    }
-    return backgrounds;
-}
-
-bool DrawsTheWholePicture(const std::string& bytes) {
-    const std::vector<ScreenColour> cells = PictureBackgrounds(bytes);
-    return std::all_of(cells.begin(), cells.end(), [](const ScreenColour& colour) { return colour.set; });
-}
-
-// The opening picture in its colours, not the black it is drawn in first:
-// only then does the program read the keyboard. A key typed and let go of
-// before that is missed, as on a PC, and one typed on the black screen of a
-// slow start (a sanitized build on a loaded machine takes seconds) would be.
-bool ShowsTheOpeningPicture(const std::string& bytes) {
-    const std::vector<ScreenColour> cells = PictureBackgrounds(bytes);
-    const auto coloured = [](const ScreenColour& colour) {
-        return colour.indexed || colour.r != 0 || colour.g != 0 || colour.b != 0;
-    };
-    return std::all_of(cells.begin(), cells.end(), [](const ScreenColour& colour) { return colour.set; }) &&
-           std::any_of(cells.begin(), cells.end(), coloured);
-}
-
 class TerminalOnPty : public ::testing::Test {
 protected:
     const std::string folder = TestFolder("pty");
@@ -120,7 +87,7 @@ protected:
             ASSERT_TRUE(terminal.ReadUntilContains(PushFlags + KeyboardFlagsQuery, 20s));
             terminal.Type(flagsTaken);
         }
-        ASSERT_TRUE(terminal.ReadUntil(ShowsTheOpeningPicture, 20s)) << "the opening picture";
+        ASSERT_TRUE(WaitForTheOpeningPicture(terminal, trace, 20s)) << "the opening picture";
     }
 
     // Space down, Space up at least `held` seconds later, then Esc down at
@@ -423,7 +390,7 @@ TEST_P(Endings, GiveTheTerminalBack) {
         // Whichever came first, the Esc or the signal, decides the status.
         EXPECT_TRUE(end == Exit(0) || end == c.expected) << end;
     } else {
-        EXPECT_EQ(end, c.expected);
+        EXPECT_EQ(end, c.expected) << Tail(out);
         EXPECT_EQ(out.find(Banner) != std::string::npos, c.banner) << Tail(out);
     }
     EXPECT_EQ(StateOf(terminal), GivenBack(terminal));
@@ -464,12 +431,27 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{"Sigabrt", When::Running, SIGABRT, 0, AsFaultEnds(SIGABRT), false}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Every cell of the picture drawn, on a screen that starts blank.
+bool DrawsTheWholePicture(const std::string& bytes) {
+    AnsiScreen screen(Size.columns, Size.rows);
+    screen.Apply(bytes);
+    const CellLayout layout = FitPicture(Size, AspectChoice::Monitor);
+    for (int row = layout.top; row < layout.top + layout.rows; ++row) {
+        for (int column = layout.left; column < layout.left + layout.columns; ++column) {
+            if (!screen.At(column, row).background.set) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Stopped (Ctrl+Z in a shell, or SIGTSTP) and continued (fg): the shell gets
 // the terminal as it was and no key stays held while stopped; back in the
 // foreground the program takes the terminal again and draws it all anew.
 TEST_F(TerminalOnPty, StopsWithTheTerminalGivenBackAndTakesItAgainOnContinue) {
     Answer(ProtocolAnswer, ProtocolFlagsTaken);
-    ASSERT_TRUE(terminal.ReadUntil(ShowsTheOpeningPicture, 20s)) << "the opening picture";
+    ASSERT_TRUE(terminal.ReadUntil(DrawsTheWholePicture, 20s)) << "the opening picture";
     const TerminalState taken = StateOf(terminal);
     ASSERT_TRUE(terminal.Type("\x1b[32u"));  // Space down, held
     terminal.Idle(300ms);
@@ -588,7 +570,7 @@ TEST_F(TerminalOnPty, CtrlZStopsTheProgramAsTheTerminalsStopDoes) {
             ASSERT_TRUE(run.ReadUntilContains(PushFlags + KeyboardFlagsQuery, 20s));
             run.Type(ProtocolFlagsTaken);
         }
-        ASSERT_TRUE(run.ReadUntil(ShowsTheOpeningPicture, 20s)) << "the opening picture";
+        ASSERT_TRUE(WaitForTheOpeningPicture(run, runTrace, 20s)) << "the opening picture";
         ASSERT_TRUE(run.Type(protocol ? "\x1b[57442;5u\x1b[122;5u\x1b[122;5:3u\x1b[57442;1:3u" : "\x1a"));
         const ProcessChange stop = run.NextChange(20s);
         ASSERT_EQ(stop.kind, ProcessChange::Kind::Stopped) << stop;
