@@ -9,3 +9,13 @@ inline constexpr bool SanitizedBuild = true;
 #else
 inline constexpr bool SanitizedBuild = false;
 #endif
+
+// ThreadSanitizer takes a fault signal as its own, before the program's
+// handler: it reports it and ends the process itself, and on a loaded
+// machine its report has hung past any limit. Tests of the program's own
+// hand-back on a fault run in the other builds.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool FaultsAreTheSanitizers = true;
+#else
+inline constexpr bool FaultsAreTheSanitizers = false;
+#endif

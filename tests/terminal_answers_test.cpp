@@ -15,6 +15,7 @@
 #include "opening_picture.h"
 #include "pty_terminal.h"
 #include "run_portrait.h"
+#include "sanitized_build.h"
 
 namespace {
 
@@ -130,6 +131,9 @@ class TerminalWithAPalette : public ::testing::TestWithParam<PaletteCase> {};
 
 TEST_P(TerminalWithAPalette, DrawsWithThePicturesColoursAndGivesTheTableBack) {
     const PaletteCase& c = GetParam();
+    if (FaultsAreTheSanitizers && c.signal == SIGSEGV) {
+        GTEST_SKIP() << "a fault is ThreadSanitizer's to report";
+    }
     const std::string trace = TestFolder("palette") + "/trace";
     PtyTerminal terminal({PORTRAIT_BINARY, "--terminal", "--colors", c.colours, "--trace", trace}, {"TERM=xterm"}, 160,
                          50);

@@ -332,7 +332,7 @@ struct EndingCase {
 
 void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
 
-// A sanitizer reports a fault it handles and exits with status 1 instead,
+// AddressSanitizer reports a fault it handles and exits with status 1 instead,
 // or aborts when told to.
 ProcessChange AsFaultEnds(int signal) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -342,11 +342,6 @@ ProcessChange AsFaultEnds(int signal) {
         return aborts ? KilledBy(SIGABRT) : Exit(1);
     }
 #endif
-#if defined(__SANITIZE_THREAD__)
-    if (signal == SIGSEGV) {
-        return Exit(66);  // ThreadSanitizer's own status for what it reports
-    }
-#endif
     return KilledBy(signal);
 }
 
@@ -354,6 +349,9 @@ class Endings : public TerminalOnPty, public ::testing::WithParamInterface<Endin
 
 TEST_P(Endings, GiveTheTerminalBack) {
     const EndingCase& c = GetParam();
+    if (FaultsAreTheSanitizers && (c.signal == SIGSEGV || c.signal == SIGABRT)) {
+        GTEST_SKIP() << "a fault is ThreadSanitizer's to report";
+    }
     ASSERT_TRUE(terminal.Started());
     if (c.when == When::RawModeTaken) {
         ASSERT_TRUE(terminal.ReadUntil([](const std::string& out) { return !out.empty(); }, 20s));

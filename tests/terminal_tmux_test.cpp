@@ -246,6 +246,9 @@ class EndingsInTmux : public TerminalInTmux, public ::testing::WithParamInterfac
 
 TEST_P(EndingsInTmux, GiveTheTerminalBack) {
     const Ending& ending = GetParam();
+    if (FaultsAreTheSanitizers && ending.signal == SIGSEGV) {
+        GTEST_SKIP() << "a fault is ThreadSanitizer's to report";
+    }
     PortraitInPane run(ColourDepth::TrueColour);
     ASSERT_TRUE(run.Pane().Started());
     run.Start();
