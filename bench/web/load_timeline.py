@@ -4,7 +4,10 @@ measure_page.py serves them), milliseconds from the navigation's start to
   the page's response, and the parser done with it (domInteractive);
   each file's request, first byte and last byte (Resource Timing);
   the module compiled (compileStreaming), its instantiation begun and done;
-  the first display refresh the page asks for (the model's first picture);
+  the first display refresh the page asks for;
+  the machine's start (its clock's zero: the page's time of the first frame
+  line the page's trace logs, less the machine's time in it), and the
+  display refresh that draws the model's first picture;
   the first correct picture (measure_page.py's probe);
 then the medians.
 
@@ -40,6 +43,16 @@ for (const name of ['instantiate', 'instantiateStreaming']) {
         });
     };
 }
+// The page's trace (?trace): each frame line at the refresh that draws it.
+const log = console.log;
+console.log = function (line, ...rest) {
+    const frame = /^([0-9.]+) frame /.exec(line);
+    if (frame && window.marks.machineStarted === undefined) {
+        window.marks.firstPictureDrawn = performance.now();
+        window.marks.machineStarted = performance.now() - parseFloat(frame[1]) * 1000;
+    }
+    return log.call(this, line, ...rest);
+};
 const request = window.requestAnimationFrame;
 window.requestAnimationFrame = (callback) => {
     window.marks.firstRefreshAsked = window.marks.firstRefreshAsked || performance.now();
@@ -66,7 +79,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="portrait-timeline-root-") as root:
         os.symlink(os.path.abspath(web_dir), os.path.join(root, "portrait"))
         server = measure_page.serve(root)
-        url = "http://127.0.0.1:%d/portrait/index.html" % server.server_address[1]
+        url = "http://127.0.0.1:%d/portrait/index.html?trace" % server.server_address[1]
         runs = []
         for _ in range(int(os.environ.get("N", 5))):
             browser = Browser()
