@@ -4,11 +4,15 @@ measure_page.py serves them), milliseconds from the navigation's start to
   the page's response, and the parser done with it (domInteractive);
   each file's request, first byte and last byte (Resource Timing);
   the module compiled (compileStreaming), its instantiation begun and done;
-  the first display refresh the page asks for (the model's first picture);
+  the first display refresh the page asks for;
+  the machine's start (its clock's zero: the page's time of the first frame
+  line the page's trace logs, less the machine's time in it), and the
+  display refresh that draws the model's first picture;
   the first correct picture (measure_page.py's probe);
-then the medians.
+then the medians. Given several builds of the page, their runs take turns
+(one of each, N times), so the machine's load falls on each alike.
 
-usage: load_timeline.py PORTRAIT_BINARY WEB_DIR   (N=5 runs unless set)"""
+usage: load_timeline.py PORTRAIT_BINARY WEB_DIR [WEB_DIR ...]   (N=5 runs unless set)"""
 
 import json
 import os
@@ -40,6 +44,16 @@ for (const name of ['instantiate', 'instantiateStreaming']) {
         });
     };
 }
+// The page's trace (?trace): each frame line at the refresh that draws it.
+const log = console.log;
+console.log = function (line, ...rest) {
+    const frame = /^([0-9.]+) frame /.exec(line);
+    if (frame && window.marks.machineStarted === undefined) {
+        window.marks.firstPictureDrawn = performance.now();
+        window.marks.machineStarted = performance.now() - parseFloat(frame[1]) * 1000;
+    }
+    return log.call(this, line, ...rest);
+};
 const request = window.requestAnimationFrame;
 window.requestAnimationFrame = (callback) => {
     window.marks.firstRefreshAsked = window.marks.firstRefreshAsked || performance.now();
@@ -60,33 +74,42 @@ TIMELINE = """(() => {
 })()"""
 
 
+def timeline(url, sample):
+    browser = Browser()
+    try:
+        page = browser.open()
+        page.send("Page.addScriptToEvaluateOnNewDocument", {"source": "window.openingSample = %s;\n%s\n%s" % (
+            json.dumps(sample), measure_page.PROBE, MARKS)})
+        for target in browser.send("Target.getTargets")["targetInfos"]:
+            if target["type"] == "page" and target["targetId"] != page.target:
+                browser.send("Target.closeTarget", {"targetId": target["targetId"]})
+        page.navigate(url)
+        page.wait_for("window.probe && window.probe.firstPicture", timeout=60)
+        return page.evaluate(TIMELINE)
+    finally:
+        browser.close()
+
+
 def main():
-    portrait, web_dir = sys.argv[1], sys.argv[2]
+    portrait, web_dirs = sys.argv[1], sys.argv[2:]
     sample = measure_page.opening_sample(portrait)
     with tempfile.TemporaryDirectory(prefix="portrait-timeline-root-") as root:
-        os.symlink(os.path.abspath(web_dir), os.path.join(root, "portrait"))
+        for number, web_dir in enumerate(web_dirs):
+            os.symlink(os.path.abspath(web_dir), os.path.join(root, str(number)))
         server = measure_page.serve(root)
-        url = "http://127.0.0.1:%d/portrait/index.html" % server.server_address[1]
-        runs = []
+        runs = [[] for _ in web_dirs]
         for _ in range(int(os.environ.get("N", 5))):
-            browser = Browser()
-            try:
-                page = browser.open()
-                page.send("Page.addScriptToEvaluateOnNewDocument", {"source": "window.openingSample = %s;\n%s\n%s" % (
-                    json.dumps(sample), measure_page.PROBE, MARKS)})
-                for target in browser.send("Target.getTargets")["targetInfos"]:
-                    if target["type"] == "page" and target["targetId"] != page.target:
-                        browser.send("Target.closeTarget", {"targetId": target["targetId"]})
-                page.navigate(url)
-                page.wait_for("window.probe && window.probe.firstPicture", timeout=60)
-                runs.append(page.evaluate(TIMELINE))
-            finally:
-                browser.close()
+            for number, build in enumerate(runs):
+                build.append(timeline("http://127.0.0.1:%d/%d/index.html?trace" % (server.server_address[1], number),
+                                      sample))
         server.shutdown()
-        names = sorted({name for run in runs for name in run}, key=lambda name: statistics.median(
-            run[name] for run in runs if name in run))
+    for web_dir, build in zip(web_dirs, runs):
+        if len(web_dirs) > 1:
+            print(web_dir)
+        names = sorted({name for run in build for name in run}, key=lambda name: statistics.median(
+            run[name] for run in build if name in run))
         for name in names:
-            values = [run[name] for run in runs if name in run]
+            values = [run[name] for run in build if name in run]
             print("%-28s %7.1f ms  (%s)" % (name, statistics.median(values), " ".join("%.0f" % v for v in values)))
 
 

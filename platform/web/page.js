@@ -81,14 +81,15 @@
       },
     }).then((module) => {
       instance = module;
+      running = true;
+      // The machine first; the keys' places can wait for its first wait.
+      module._portrait_run(tracing ? 1 : 0);
       if (places === null) {
         places = new Map();
         for (let place = 0, code; (code = module._portrait_place_code(place)) !== 0; place++) {
           places.set(module.UTF8ToString(code), place);
         }
       }
-      running = true;
-      module._portrait_run(tracing ? 1 : 0);
     });
   }
 
