@@ -195,7 +195,7 @@ PresentPacer PictureWindow::Pacer() const {
     // The display's own mode, which the window and both fullscreens are
     // shown in. (The window's fullscreen mode, SDL_GetWindowDisplayMode,
     // would have SDL list every mode of the display: on X11 a fresh query
-    // of the outputs, some 8 ms of the start before the first picture.)
+    // of the outputs, milliseconds of the start before the first picture.)
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
     const int hertz = display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
