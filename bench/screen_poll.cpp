@@ -60,13 +60,21 @@ std::optional<std::uint64_t> ScreenPoll::WindowPixels() {
     if (image == nullptr) {
         return std::nullopt;
     }
-    // FNV-1a over the rows, without the padding at their ends.
+    // FNV-1a over the rows, without the padding at their ends, eight bytes
+    // a step: a byte a step took milliseconds of a 640 x 480 window, and the
+    // poll saw a picture that much later.
     std::uint64_t hash = 14695981039346656037ull;
-    const int rowBytes = image->width * image->bits_per_pixel / 8;
+    const auto rowBytes = static_cast<std::size_t>(image->width * image->bits_per_pixel / 8);
     for (int y = 0; y < image->height; ++y) {
-        const auto* row = reinterpret_cast<const unsigned char*>(image->data + y * image->bytes_per_line);
-        for (int x = 0; x < rowBytes; ++x) {
-            hash = (hash ^ row[x]) * 1099511628211ull;
+        const char* row = image->data + y * image->bytes_per_line;
+        std::size_t x = 0;
+        for (; x + sizeof(std::uint64_t) <= rowBytes; x += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, row + x, sizeof word);
+            hash = (hash ^ word) * 1099511628211ull;
+        }
+        for (; x < rowBytes; ++x) {
+            hash = (hash ^ static_cast<unsigned char>(row[x])) * 1099511628211ull;
         }
     }
     XDestroyImage(image);

@@ -140,9 +140,12 @@ void BM_StartToOpeningPicture(benchmark::State& state) {
 }
 
 // From the start of the process to the first correct picture on the screen,
-// read off the X server as fast as it answers: the window's pixels are read
-// until they have stayed the same for a second, and the first read equal
-// to that settled picture (the opening picture) is the time. Beside it,
+// read off the X server: the window's pixels are read until they have
+// stayed the same for a second, and the first read equal to that settled
+// picture (the opening picture) is the time. Between reads the poll leaves
+// the server a millisecond to itself: read back to back, the reads (each a
+// copy of the whole window) held up the program's own requests, and made
+// its start look 10-20 ms longer than it is. Beside it,
 // from the trace, when the model completed that picture on its own clock,
 // which starts with the machine.
 void BM_StartToOpeningOnScreen(benchmark::State& state) {
@@ -170,6 +173,7 @@ void BM_StartToOpeningOnScreen(benchmark::State& state) {
             if (pixels && (seen.empty() || seen.back().pixels != *pixels)) {
                 seen.push_back({Clock::now(), *pixels});
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         if (seen.empty() || !run.ShowsOpening()) {
             state.SkipWithError("the window never showed the opening picture");

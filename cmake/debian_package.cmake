@@ -27,7 +27,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PORTRAIT_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries the binary links, with the versions their symbols need,
-# read off the binary by dpkg-shlibdeps.
+# read off the binary by dpkg-shlibdeps, after the one it opens itself,
+# which shlibdeps cannot see: libchafa, for the terminal (1.10 brought the
+# newest of the functions it takes).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libchafa0 (>= 1.10.0)")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # cpack builds what it packs and nothing more: not, as the install target

@@ -6,7 +6,8 @@
 # SIGINT, SIGTERM during the animation, F12, square pixels, a resized
 # window, integer scaling, the mouse pointer, and fullscreen there and back with no
 # window manager and with one. The expected pictures come from the headless
-# front end, so the test holds for any artwork. The screen must be 1920 x 1080.
+# front end, so the test holds for any artwork. Also that the window leaves
+# the terminal's library unloaded. The screen must be 1920 x 1080.
 #   window_e2e_test.sh PORTRAIT SEND_WM_DELETE POINTER_SHOWN
 set -uo pipefail
 
@@ -122,6 +123,13 @@ ended() {
 # a pixel, all of them opaque).
 if start; then
   see opening
+  # The terminal's library (and GLib with it) is opened for the terminal only.
+  if maps=$(cat "/proc/$pid/maps" 2>/dev/null) && [ -n "$maps" ]; then
+    grep -q -e libchafa -e libglib <<<"$maps" && fail "the window loaded libchafa or GLib" ||
+      pass "the window loaded neither libchafa nor GLib"
+  else
+    fail "the window's memory map could not be read"
+  fi
   xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON 2>/dev/null | sed 's/^[^=]*= //' | tr ',' '\n' |
     awk 'NR == 1 { w = $1 } NR == 2 { h = $1 } NR > 2 && $1 >= 4278190080 { opaque++ }
          END { exit !(w == 64 && h == 64 && opaque == 64 * 64) }' &&
@@ -150,6 +158,17 @@ if PATH="$work/bin:$PATH" start; then
   [ -e "$work/dbus-launched" ] && fail "the window's start ran dbus-launch" || pass "the window's start ran no dbus-launch"
 fi
 [ "$bus" = none ] || export DBUS_SESSION_BUS_ADDRESS=$bus
+
+# 1c. The window reads keys by their place, never as text, so it parses no
+# compose table: a ~/.XCompose that blocks whoever opens it (a pipe with no
+# writer) must not hold up its start.
+mkdir -p "$work/home"
+mkfifo "$work/home/.XCompose"
+if HOME="$work/home" start; then
+  see opening "the opening picture with a ~/.XCompose that cannot be read"
+  xdotool key Escape
+  ended 0 "$banner" "Esc with a ~/.XCompose that cannot be read"
+fi
 
 # 2. The window manager's close button.
 if start; then

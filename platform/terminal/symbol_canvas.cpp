@@ -1,6 +1,7 @@
 #include "platform/terminal/symbol_canvas.h"
 
-#include <chafa.h>
+#include "platform/terminal/chafa_library.h"
+
 
 namespace {
 
@@ -36,32 +37,34 @@ SymbolCanvas::SymbolCanvas(int columns, int rows, ColourDepth depth, CellColouri
     if (depth != ColourDepth::TrueColour && palette_ == nullptr) {
         dithered_.emplace(depth, colouring.dither);
     }
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_cell_geometry(config, CellSide, CellSide);
+    const ChafaLibrary& chafa = RequireChafa();
+    ChafaCanvasConfig* config = chafa.canvas_config_new();
+    chafa.canvas_config_set_cell_geometry(config, CellSide, CellSide);
     // With a palette of the picture's colours chafa works in 24-bit and
     // each colour goes to the nearest entry after.
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa.canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
     // Chafa's preprocessing brightens and saturates what it is given as a
     // whole: the dark 16-colour portrait turned bright red and yellow, and a
     // rectangle drawn alone would be treated unlike the whole.
-    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-    chafa_canvas_config_set_bg_color(config, 0x000000);
-    ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(
+    chafa.canvas_config_set_preprocessing_enabled(config, FALSE);
+    chafa.canvas_config_set_bg_color(config, 0x000000);
+    ChafaSymbolMap* symbols = chafa.symbol_map_new();
+    chafa.symbol_map_add_by_tags(
         symbols, SymbolsFor(columns, rows) == SymbolSet::HalfBlocks
                      ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_VHALF)
                      : static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_HALF |
                                                     CHAFA_SYMBOL_TAG_QUAD));
-    chafa_canvas_config_set_symbol_map(config, symbols);
-    chafa_symbol_map_unref(symbols);
+    chafa.canvas_config_set_symbol_map(config, symbols);
+    chafa.symbol_map_unref(symbols);
     chafa_->config = config;
 }
 
 SymbolCanvas::~SymbolCanvas() {
+    const ChafaLibrary& chafa = RequireChafa();
     if (chafa_->canvas != nullptr) {
-        chafa_canvas_unref(chafa_->canvas);
+        chafa.canvas_unref(chafa_->canvas);
     }
-    chafa_canvas_config_unref(chafa_->config);
+    chafa.canvas_config_unref(chafa_->config);
     delete chafa_;
 }
 
@@ -77,12 +80,13 @@ const CellPicture& SymbolCanvas::Draw(const Picture& picture, PixelRect cells) {
         dithered_->Draw(picture, cells_);
         return cells_;
     }
+    const ChafaLibrary& chafa = RequireChafa();
     if (chafa_->canvas == nullptr || chafa_->columns != cells.width || chafa_->rows != cells.height) {
         if (chafa_->canvas != nullptr) {
-            chafa_canvas_unref(chafa_->canvas);
+            chafa.canvas_unref(chafa_->canvas);
         }
-        chafa_canvas_config_set_geometry(chafa_->config, cells.width, cells.height);
-        chafa_->canvas = chafa_canvas_new(chafa_->config);
+        chafa.canvas_config_set_geometry(chafa_->config, cells.width, cells.height);
+        chafa_->canvas = chafa.canvas_new(chafa_->config);
         chafa_->columns = cells.width;
         chafa_->rows = cells.height;
     }
@@ -91,16 +95,16 @@ const CellPicture& SymbolCanvas::Draw(const Picture& picture, PixelRect cells) {
         scaler_.emplace(picture.width, picture.height, cells_.columns * CellSide, cells_.rows * CellSide);
     }
     scaler_->Scale(picture, pixels, pixels_);
-    chafa_canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGB8, pixels_.data(), pixels.width, pixels.height,
+    chafa.canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGB8, pixels_.data(), pixels.width, pixels.height,
                                  pixels.width * 3);
     for (int row = 0; row < cells.height; ++row) {
         for (int column = 0; column < cells.width; ++column) {
             SymbolCell& cell =
                 cells_.cells[static_cast<std::size_t>((cells.y + row) * cells_.columns + cells.x + column)];
-            cell.symbol = chafa_canvas_get_char_at(chafa_->canvas, column, row);
+            cell.symbol = chafa.canvas_get_char_at(chafa_->canvas, column, row);
             gint foreground = 0;
             gint background = 0;
-            chafa_canvas_get_colors_at(chafa_->canvas, column, row, &foreground, &background);
+            chafa.canvas_get_colors_at(chafa_->canvas, column, row, &foreground, &background);
             // Packed RGB, or with a palette its nearest entry. Negative means
             // transparent, which an opaque picture never is; black if it were.
             const auto key = [this](gint colour) {

@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_capabilities.h"
 
-#include <chafa.h>
+#include "platform/terminal/chafa_library.h"
+
 
 #include <algorithm>
 #include <cstdlib>
@@ -63,13 +64,14 @@ void ReadDeviceAttributes(std::string_view parameters, TerminalCapabilities& cap
 
 TerminalCapabilities CapabilitiesFromEnvironment(char** environment) {
     TerminalCapabilities capabilities;
-    ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
+    const ChafaLibrary& chafa = RequireChafa();
+    ChafaTermInfo* info = chafa.term_db_detect(chafa.term_db_get_default(), environment);
     capabilities.insideTmux = !Variable(environment, "TMUX").empty();
     if (!capabilities.insideTmux) {
-        capabilities.kittyGraphics = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) != 0;
-        capabilities.sixels = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS) != 0;
+        capabilities.kittyGraphics = chafa.term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) != 0;
+        capabilities.sixels = chafa.term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS) != 0;
     }
-    chafa_term_info_unref(info);
+    chafa.term_info_unref(info);
     const std::string_view colorterm = Variable(environment, "COLORTERM");
     const std::string_view term = Variable(environment, "TERM");
     if (colorterm == "truecolor" || colorterm == "24bit" || capabilities.kittyGraphics) {

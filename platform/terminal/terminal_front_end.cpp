@@ -23,6 +23,7 @@
 #include "platform/kit/session.h"
 #include "platform/pc/machine.h"
 #include "platform/terminal/capability_probe.h"
+#include "platform/terminal/chafa_library.h"
 #include "platform/terminal/graphics_screen.h"
 #include "platform/terminal/kitty_image.h"
 #include "platform/terminal/symbol_screen.h"
@@ -442,6 +443,10 @@ int RunTerminal(const CommandLine& options) {
     // for the loop, which gives the terminal back before it stops.
     session.DeferStopsUntilRun();
     std::string error;
+    // Before the terminal is taken, which there would be nothing to draw on.
+    if (LoadChafa(error) == nullptr) {
+        return session.FailToStart(PlatformErrorStatus, "cannot draw in the terminal: " + error);
+    }
     std::unique_ptr<TtySession> tty = TtySession::Open(error);
     if (!tty) {
         return session.FailToStart(PlatformErrorStatus, error);

@@ -192,8 +192,13 @@ void PictureWindow::UpdateCursor() {
 }
 
 PresentPacer PictureWindow::Pacer() const {
+    // The display's own mode, which the window and both fullscreens are
+    // shown in. (The window's fullscreen mode, SDL_GetWindowDisplayMode,
+    // would have SDL list every mode of the display: on X11 a fresh query
+    // of the outputs, milliseconds of the start before the first picture.)
     SDL_DisplayMode mode{};
-    const int hertz = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const int hertz = display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     // The software renderer accepts the flag but cannot wait for a blank.

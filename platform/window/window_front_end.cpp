@@ -42,6 +42,10 @@ bool OpenWindowDisplay(std::string& whyNot) {
     if (bus == nullptr || *bus == '\0') {
         ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     }
+    // The window takes keys by their place on the keyboard, never as text,
+    // so its input method needs no compose table: without this, Xlib parses
+    // the locale's (thousands of sequences, or the user's own) at every start.
+    ::setenv("XCOMPOSEFILE", "/dev/null", 1);
     // SIGINT and SIGTERM are ours (the signal watch), not SDL's quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // SDL_VIDEODRIVER, when set, still wins over this.
