@@ -90,7 +90,10 @@ void Machine::SendStandardOutputToConsole(bool copyToHost) {
     outputCopiedToHost_ = copyToHost;
 }
 
-void Machine::RecordAccesses(std::vector<Access>* log) { log_.RecordInto(log); }
+void Machine::RecordAccesses(std::vector<Access>* log) {
+    log_.RecordInto(log);
+    plainWrites_ = false;
+}
 
 void Machine::AdvanceTime(Nanoseconds by) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -110,6 +113,8 @@ void Machine::AdvanceLocked() {
 }
 
 void Machine::AdvanceTo(Nanoseconds time) {
+    // The beam may compose lines or end a refresh here.
+    plainWrites_ = false;
     for (;;) {
         // On the virtual clock a wait can span years of refreshes, all under
         // the lock that Stop() takes: a stop asked for cuts it short.
@@ -200,6 +205,7 @@ void Machine::SetVideoMode(std::uint8_t mode) {
     std::unique_lock<std::mutex> lock(mutex_);
     spin_.Other();
     log_.Add(Access::Kind::SetMode, 0, mode);
+    plainWrites_ = false;
     vga_.SetMode(bios_, mode);
     clock_->SetDue(std::min(clock_->Due(), vga_.NextEvent()));
     Tick(CostOf(Operation::ModeSet), lock);
@@ -283,6 +289,15 @@ std::uint8_t Machine::ReadDisplay(std::uint16_t offset) {
     log_.Add(Access::Kind::MemoryRead, offset, value);
     Tick(CostOf(Operation::DisplayMemoryAccess));
     return value;
+}
+
+void Machine::WriteDisplayTellingTheBeam(std::uint16_t offset, std::uint8_t value) {
+    spin_.Other();
+    log_.Add(Access::Kind::MemoryWrite, offset, value);
+    WriteDisplayByte(vga_.Adapter(), offset, value);
+    Changed(false);
+    plainWrites_ = !log_.Recording();
+    Tick(CostOf(Operation::DisplayMemoryAccess));
 }
 
 void Machine::WriteStandardOutput(const char* text, std::uint16_t length) {

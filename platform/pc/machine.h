@@ -94,8 +94,10 @@ public:
     // a pixel, and only their rare paths leave the caller's loop.
     void SetVideoMode(std::uint8_t mode);
     void WritePort8(std::uint16_t port, std::uint8_t value) {
-        spin_.Other();
-        log_.Add(Access::Kind::PortWrite8, port, value);
+        if (!plainWrites_) {
+            spin_.Other();
+            log_.Add(Access::Kind::PortWrite8, port, value);
+        }
         if (WriteVgaPort8(vga_.Adapter(), port, value)) {
             Changed(true);
         }
@@ -106,11 +108,12 @@ public:
     std::uint8_t ReadScanByte();
     std::uint8_t ReadDisplay(std::uint16_t offset);
     void WriteDisplay(std::uint16_t offset, std::uint8_t value) {
-        spin_.Other();
-        log_.Add(Access::Kind::MemoryWrite, offset, value);
-        WriteDisplayByte(vga_.Adapter(), offset, value);
-        Changed(false);
-        Tick(CostOf(Operation::DisplayMemoryAccess));
+        if (plainWrites_) [[likely]] {
+            WriteDisplayByte(vga_.Adapter(), offset, value);
+            Tick(CostOf(Operation::DisplayMemoryAccess));
+        } else {
+            WriteDisplayTellingTheBeam(offset, value);
+        }
     }
     void WriteStandardOutput(const char* text, std::uint16_t length);
     [[noreturn]] void EndProcess(std::uint8_t status);
@@ -168,6 +171,9 @@ private:
     }
     // Takes the lock and brings every unit up to now.
     void AdvanceLocked();
+    // A display memory write that also breaks a spin, is recorded and tells
+    // the beam; after it, writes are plain until something else happens.
+    void WriteDisplayTellingTheBeam(std::uint16_t offset, std::uint8_t value);
     // The same for an operation that holds the lock already.
     void Tick(Nanoseconds cost, const std::unique_lock<std::mutex>& held) {
         (void)held;
@@ -216,6 +222,11 @@ private:
     // Every clocked unit is up to here; the clock's Due() is the earliest
     // time AdvanceTo has work to do.
     Nanoseconds advancedTo_ = 0;
+    // Since the last display memory write that told the beam, only writes
+    // have been made, the units have not been brought on, and no access is
+    // being recorded: the spin detector stands at Other, and the beam knows
+    // the adapter has changed. Writes then need only store and charge.
+    bool plainWrites_ = false;
     bool outputToConsole_ = false;
     bool outputCopiedToHost_ = false;
 
