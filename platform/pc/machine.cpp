@@ -213,7 +213,6 @@ void Machine::SetVideoMode(std::uint8_t mode) {
 
 void Machine::WritePort16(std::uint16_t port, std::uint16_t value) {
     spin_.Other();
-    plainWrites_ = false;
     log_.Add(Access::Kind::PortWrite16, port, value);
     if (WriteVgaPort16(vga_.Adapter(), port, value)) {
         Changed(true);
@@ -297,7 +296,7 @@ void Machine::WriteDisplayTellingTheBeam(std::uint16_t offset, std::uint8_t valu
     log_.Add(Access::Kind::MemoryWrite, offset, value);
     WriteDisplayByte(vga_.Adapter(), offset, value);
     Changed(false);
-    plainWrites_ = !log_.Recording() && WritesPlainPlanar(vga_.Adapter());
+    plainWrites_ = !log_.Recording();
     Tick(CostOf(Operation::DisplayMemoryAccess));
 }
 

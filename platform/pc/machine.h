@@ -101,9 +101,6 @@ public:
         if (WriteVgaPort8(vga_.Adapter(), port, value)) {
             Changed(true);
         }
-        if (ChangedTheWritePath(vga_.Adapter(), port)) {
-            plainWrites_ = false;
-        }
         Tick(CostOf(Operation::PortWrite));
     }
     void WritePort16(std::uint16_t port, std::uint16_t value);
@@ -112,7 +109,7 @@ public:
     std::uint8_t ReadDisplay(std::uint16_t offset);
     void WriteDisplay(std::uint16_t offset, std::uint8_t value) {
         if (plainWrites_) [[likely]] {
-            StorePlainPlanar(vga_.Adapter(), offset, value);
+            WriteDisplayByte(vga_.Adapter(), offset, value);
             Tick(CostOf(Operation::DisplayMemoryAccess));
         } else {
             WriteDisplayTellingTheBeam(offset, value);
@@ -226,11 +223,9 @@ private:
     // time AdvanceTo has work to do.
     Nanoseconds advancedTo_ = 0;
     // Since the last display memory write that told the beam, only writes
-    // have been made, none to a register of the data path, the units have
-    // not been brought on, and no access is being recorded: the spin
-    // detector stands at Other, the beam knows the adapter has changed, and
-    // the adapter WritesPlainPlanar(). Writes then need only store and
-    // charge.
+    // have been made, the units have not been brought on, and no access is
+    // being recorded: the spin detector stands at Other, and the beam knows
+    // the adapter has changed. Writes then need only store and charge.
     bool plainWrites_ = false;
     bool outputToConsole_ = false;
     bool outputCopiedToHost_ = false;

@@ -12,6 +12,7 @@ constexpr std::uint16_t DacWriteIndex = 0x3C8;
 constexpr std::uint16_t DacData = 0x3C9;
 constexpr std::uint16_t MiscOutputReadPort = 0x3CC;
 constexpr std::uint16_t GraphicsIndex = 0x3CE;
+constexpr std::uint16_t GraphicsData = 0x3CF;
 constexpr std::uint16_t CrtcIndex = 0x3D4;
 constexpr std::uint16_t CrtcData = 0x3D5;
 
@@ -27,7 +28,7 @@ bool vga_detail::WriteOtherVgaPort8(VgaAdapter& vga, std::uint16_t port, std::ui
         case DacWriteIndex: WriteDacIndex(vga.dac, value); return false;
         case DacData: WriteDacData(vga.dac, value); return true;
         case GraphicsIndex: vga.graphics.index = value; return false;
-        case vga_detail::GraphicsDataPort: WriteGraphicsData(vga.graphics, value); return true;
+        case GraphicsData: WriteGraphicsData(vga.graphics, value); return true;
         case CrtcIndex: vga.crtc.index = value; return false;
         case CrtcData: WriteCrtcData(vga.crtc, value); return true;
         default: return false;
@@ -53,7 +54,7 @@ std::optional<std::uint8_t> ReadVgaPort8(VgaAdapter& vga, std::uint16_t port) {
         case DacData: return ReadDacData(vga.dac);
         case MiscOutputReadPort: return vga.miscOutput;
         case GraphicsIndex: return vga.graphics.index;
-        case vga_detail::GraphicsDataPort: return ReadGraphicsData(vga.graphics);
+        case GraphicsData: return ReadGraphicsData(vga.graphics);
         case CrtcIndex: return vga.crtc.index;
         case CrtcData: return ReadCrtcData(vga.crtc);
         default: return std::nullopt;

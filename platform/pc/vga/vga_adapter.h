@@ -42,8 +42,6 @@ namespace vga_detail {
 
 inline constexpr std::uint16_t SequencerDataPort = 0x3C5;
 inline constexpr std::uint8_t SequencerClockingModeIndex = 0x01;
-inline constexpr std::uint8_t SequencerMemoryModeIndex = 0x04;
-inline constexpr std::uint16_t GraphicsDataPort = 0x3CF;
 
 bool WriteOtherVgaPort8(VgaAdapter& vga, std::uint16_t port, std::uint8_t value);
 
@@ -73,25 +71,6 @@ std::optional<std::uint8_t> ReadVgaPort8(VgaAdapter& vga, std::uint16_t port);
 // planar copy stores through it once a pixel.
 std::uint8_t ReadDisplayByte(VgaAdapter& vga, std::uint16_t offset);
 
-// Whether CPU writes to display memory store their byte unchanged into the
-// Map Mask's planes at the CPU's offset, as a mode set leaves the data path
-// in an unchained mode: a planar copy's stores.
-inline bool WritesPlainPlanar(const VgaAdapter& vga) {
-    return vga.sequencer.planarAddressing && vga.graphics.writesPassThrough;
-}
-// Whether the write to `port` just made may have changed that: the
-// Sequencer's Memory Mode or any Graphics Controller register.
-inline bool ChangedTheWritePath(const VgaAdapter& vga, std::uint16_t port) {
-    return port == vga_detail::GraphicsDataPort ||
-           (port == vga_detail::SequencerDataPort &&
-            (vga.sequencer.index & 0x07u) == vga_detail::SequencerMemoryModeIndex);
-}
-// A store while WritesPlainPlanar().
-inline void StorePlainPlanar(VgaAdapter& vga, std::uint16_t offset, std::uint8_t value) {
-    const std::uint32_t lanes = vga.sequencer.mapLanes;
-    vga.cells[offset] = (vga.cells[offset] & ~lanes) | (InEveryLane(value) & lanes);
-}
-
 namespace vga_detail {
 
 inline void StoreInPlanes(VgaAdapter& vga, unsigned planes, unsigned offset, std::uint8_t value) {
@@ -104,8 +83,11 @@ inline void StoreInPlanes(VgaAdapter& vga, unsigned planes, unsigned offset, std
 }  // namespace vga_detail
 
 inline void WriteDisplayByte(VgaAdapter& vga, std::uint16_t offset, std::uint8_t value) {
-    if (WritesPlainPlanar(vga)) [[likely]] {
-        StorePlainPlanar(vga, offset, value);
+    if (vga.sequencer.planarAddressing && vga.graphics.writesPassThrough) [[likely]] {
+        // A planar copy's store, as a mode set leaves the data path: the
+        // byte unchanged into the Map Mask's planes at the same offset.
+        const std::uint32_t lanes = vga.sequencer.mapLanes;
+        vga.cells[offset] = (vga.cells[offset] & ~lanes) | (InEveryLane(value) & lanes);
         return;
     }
     const unsigned enabled = EnabledPlanes(vga.sequencer);
