@@ -96,6 +96,52 @@ INSTANTIATE_TEST_SUITE_P(
                   0xB4, {0x0F, 0xF1, 0x3D, 0xA5}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+struct Out {
+    std::uint16_t port;
+    std::uint8_t value;
+};
+
+struct PathChangeCase {
+    const char* name;
+    std::vector<Out> outs;  // byte-wide, as a program's OUT DX, AL
+    std::uint16_t writeOffset;
+    std::uint8_t cpuByte;
+    std::uint16_t planeOffset;
+    Planes expected;
+};
+
+void PrintTo(const PathChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class PathChangesBetweenWrites : public VgaTestMachine, public ::testing::WithParamInterface<PathChangeCase> {};
+
+// A program that has been storing plain bytes, then changes the data path
+// with byte-wide OUTs, has its very next write take the new path.
+TEST_P(PathChangesBetweenWrites, TakeEffectAtTheNextWrite) {
+    const PathChangeCase& c = GetParam();
+    Unchain();
+    StorePlanes(c.planeOffset, {Untouched, Untouched, Untouched, Untouched});
+    WriteAreaByte(DisplayMemory, 200, 0x11);  // a plain write after the last register change
+    WriteAreaByte(DisplayMemory, 201, 0x22);
+    (void)ReadAreaByte(DisplayMemory, c.planeOffset);  // the latches: Untouched in every plane
+    for (const Out& out : c.outs) {
+        WritePort8(out.port, out.value);
+    }
+    WriteAreaByte(DisplayMemory, c.writeOffset, c.cpuByte);
+    WriteIndexed(0x3CE, 0x08, 0xFF);
+    Unchain();
+    EXPECT_EQ(LoadPlanes(c.planeOffset), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByteWideOuts, PathChangesBetweenWrites,
+    ::testing::Values(
+        PathChangeCase{"BitMask", {{0x3CE, 0x08}, {0x3CF, 0x0F}}, 1, 0x96, 1, {0xE6, 0xE6, 0xE6, 0xE6}},
+        PathChangeCase{"WriteModeOne", {{0x3CE, 0x05}, {0x3CF, 0x41}}, 1, 0x96, 1,
+                       {Untouched, Untouched, Untouched, Untouched}},
+        // Chain-4: offset 5 is plane 1's byte at plane offset 4.
+        PathChangeCase{"Chain4", {{0x3C4, 0x04}, {0x3C5, 0x0E}}, 5, 0x96, 4, {Untouched, 0x96, Untouched, Untouched}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 struct CompareCase {
     const char* name;
     std::uint8_t colourCompare;

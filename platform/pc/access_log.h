@@ -15,6 +15,7 @@ class AccessLog {
 public:
     // Appends to `log` from now on; nullptr stops.
     void RecordInto(std::vector<Access>* log) { log_ = log; }
+    bool Recording() const { return log_ != nullptr; }
     // Inline: every operation asks.
     void Add(Access::Kind kind, std::uint16_t where, std::uint16_t value) {
         if (log_ != nullptr) [[unlikely]] {

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 
+bool Clock::ReadTime() {
+    credit_ = ChargedPerTimeRead;
+    Catch();
+    return now_ >= due_;
+}
+
 bool VirtualClock::WaitUntil(std::condition_variable&, std::unique_lock<std::mutex>&, Nanoseconds deadline,
                              const std::function<bool()>&) {
     if (deadline >= limit_) {
-        now_ = std::max(now_, limit_ == Never ? now_ : limit_);
+        SetVirtualNow(std::max(Now(), limit_ == Never ? Now() : limit_));
         return false;
     }
-    now_ = std::max(now_, deadline);
+    SetVirtualNow(std::max(Now(), deadline));
     return true;
 }
 

@@ -17,25 +17,30 @@ class Clock {
 public:
     virtual ~Clock() = default;
 
-    Nanoseconds Now() const { return now_; }
-    // One operation, which took `cost` on a PC. True when the time has
-    // reached `due`. The host's time is read at every port read and once
-    // OperationsPerTimeRead operations besides: reading it costs some 20 ns,
-    // and 1024 operations of a copy take about 1.5 us here, a twentieth of a
-    // scan line. Inline: every operation calls it.
-    bool Charge(Nanoseconds cost, Nanoseconds due) {
+    Nanoseconds Now() const { return charges_ ? due_ - credit_ : now_; }
+    // When the machine next has work to do: Charge() says when it is reached.
+    Nanoseconds Due() const { return due_; }
+    void SetDue(Nanoseconds due) {
         if (charges_) {
-            now_ += cost;
-            return now_ >= due;
+            credit_ = due - Now();
         }
-        if (--untilTimeRead_ > 0) [[likely]] {
+        due_ = due;
+    }
+    // One operation, which took `cost` on a PC. True when the time has
+    // reached Due(). The host's time is read at every port read and once the
+    // operations since the last read would have taken ChargedPerTimeRead on a
+    // PC: reading it costs some 20 ns, and the thousand or so operations of a
+    // copy that add up to that take about 1.5 us here, a twentieth of a scan
+    // line. Inline: every operation calls it, and on either clock it is one
+    // subtraction from the credit left until the next thing to do.
+    bool Charge(Nanoseconds cost) {
+        credit_ -= cost;
+        if (credit_ > 0) [[likely]] {
             return false;
         }
-        untilTimeRead_ = OperationsPerTimeRead;
-        Catch();
-        return now_ >= due;
+        return charges_ || ReadTime();
     }
-    static constexpr int OperationsPerTimeRead = 1024;
+    static constexpr Nanoseconds ChargedPerTimeRead = 512'000;
 
     // The host clock takes up the host's time; the virtual one has none.
     virtual void Catch() = 0;
@@ -51,19 +56,29 @@ public:
     // Virtual clock: time moves on, as for a program busy elsewhere.
     void AdvanceBy(Nanoseconds by) {
         if (charges_) {
-            now_ += by;
+            credit_ -= by;
         }
     }
 
 protected:
     Clock(bool charges, TimeSource& source) : source_(source), start_(source.Now()), charges_(charges) {}
+    // The virtual clock's time moves to `time`.
+    void SetVirtualNow(Nanoseconds time) { credit_ = due_ - time; }
     TimeSource& source_;
     const Nanoseconds start_;
-    Nanoseconds now_ = 0;
+    Nanoseconds now_ = 0;  // the host clock's: its time at the last read
 
 private:
+    // The host clock's read, once its credit has run out: true when its time
+    // has reached Due().
+    bool ReadTime();
+
     const bool charges_;
-    int untilTimeRead_ = 0;
+    Nanoseconds due_ = Never;
+    // What operations may still cost before Due() (virtual clock), or before
+    // the host's time is read again; the virtual clock's time is what stands
+    // between the two.
+    Nanoseconds credit_ = charges_ ? Never : 0;
 };
 
 class VirtualClock final : public Clock {

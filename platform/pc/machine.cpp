@@ -17,7 +17,7 @@ Machine::Machine(ClockKind clock, MachineHost& host, TimeSource& time)
     keyboard_.listener = this;
     // The program starts on the text screen DOS ran it from.
     vga_.SetMode(bios_, 0x03);
-    deadline_ = vga_.NextEvent();
+    clock_->SetDue(vga_.NextEvent());
 }
 
 Machine::~Machine() = default;
@@ -54,7 +54,7 @@ void Machine::ScheduleKey(Nanoseconds time, PcKey key, bool down) {
     // An earlier event goes after the pending ones of its own time and
     // before later ones.
     scheduled_.push({time, scheduledCount_++, key, down});
-    deadline_ = std::min(deadline_, time);
+    clock_->SetDue(std::min(clock_->Due(), time));
 }
 
 void Machine::PressKeyNow(PcKey key) { QueueHostKey(key, true); }
@@ -90,7 +90,10 @@ void Machine::SendStandardOutputToConsole(bool copyToHost) {
     outputCopiedToHost_ = copyToHost;
 }
 
-void Machine::RecordAccesses(std::vector<Access>* log) { log_.RecordInto(log); }
+void Machine::RecordAccesses(std::vector<Access>* log) {
+    log_.RecordInto(log);
+    plainWrites_ = false;
+}
 
 void Machine::AdvanceTime(Nanoseconds by) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -104,7 +107,14 @@ Nanoseconds Machine::NextScheduledKey() const {
     return scheduled_.empty() ? Never : scheduled_.top().time;
 }
 
+void Machine::AdvanceLocked() {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    AdvanceTo(clock_->Now());
+}
+
 void Machine::AdvanceTo(Nanoseconds time) {
+    // The beam may compose lines or end a refresh here.
+    plainWrites_ = false;
     for (;;) {
         // On the virtual clock a wait can span years of refreshes, all under
         // the lock that Stop() takes: a stop asked for cuts it short.
@@ -116,7 +126,7 @@ void Machine::AdvanceTo(Nanoseconds time) {
         const Nanoseconds nextVga = vga_.NextEvent();
         const Nanoseconds next = std::min({nextKey, nextByte, nextVga});
         if (next > time) {
-            deadline_ = next;
+            clock_->SetDue(next);
             advancedTo_ = std::max(advancedTo_, time);
             return;
         }
@@ -131,7 +141,7 @@ void Machine::AdvanceTo(Nanoseconds time) {
         } else if (next == nextByte) {
             if (spin_.HoldsTheByte(keyboard_.delivered)) {
                 // Held for the spin's next reads, which take the byte before.
-                deadline_ = next;
+                clock_->SetDue(next);
                 return;
             }
             AdvanceKeyboard(keyboard_, next);
@@ -195,18 +205,10 @@ void Machine::SetVideoMode(std::uint8_t mode) {
     std::unique_lock<std::mutex> lock(mutex_);
     spin_.Other();
     log_.Add(Access::Kind::SetMode, 0, mode);
+    plainWrites_ = false;
     vga_.SetMode(bios_, mode);
-    deadline_ = std::min(deadline_, vga_.NextEvent());
+    clock_->SetDue(std::min(clock_->Due(), vga_.NextEvent()));
     Tick(CostOf(Operation::ModeSet), lock);
-}
-
-void Machine::WritePort8(std::uint16_t port, std::uint8_t value) {
-    spin_.Other();
-    log_.Add(Access::Kind::PortWrite8, port, value);
-    if (WriteVgaPort8(vga_.Adapter(), port, value)) {
-        Changed(true);
-    }
-    Tick(CostOf(Operation::PortWrite));
 }
 
 void Machine::WritePort16(std::uint16_t port, std::uint16_t value) {
@@ -289,11 +291,12 @@ std::uint8_t Machine::ReadDisplay(std::uint16_t offset) {
     return value;
 }
 
-void Machine::WriteDisplay(std::uint16_t offset, std::uint8_t value) {
+void Machine::WriteDisplayTellingTheBeam(std::uint16_t offset, std::uint8_t value) {
     spin_.Other();
     log_.Add(Access::Kind::MemoryWrite, offset, value);
     WriteDisplayByte(vga_.Adapter(), offset, value);
     Changed(false);
+    plainWrites_ = !log_.Recording();
     Tick(CostOf(Operation::DisplayMemoryAccess));
 }
 

@@ -89,14 +89,32 @@ public:
     void SendStandardOutputToConsole(bool copyToHost = false);
     void RecordAccesses(std::vector<Access>* log);
 
-    // The hardware operations, for display/hardware.h on the host.
+    // The hardware operations, for display/hardware.h on the host. The port
+    // and display memory writes are inline: a planar copy makes two of them
+    // a pixel, and only their rare paths leave the caller's loop.
     void SetVideoMode(std::uint8_t mode);
-    void WritePort8(std::uint16_t port, std::uint8_t value);
+    void WritePort8(std::uint16_t port, std::uint8_t value) {
+        if (!plainWrites_) {
+            spin_.Other();
+            log_.Add(Access::Kind::PortWrite8, port, value);
+        }
+        if (WriteVgaPort8(vga_.Adapter(), port, value)) {
+            Changed(true);
+        }
+        Tick(CostOf(Operation::PortWrite));
+    }
     void WritePort16(std::uint16_t port, std::uint16_t value);
     std::uint8_t ReadPort8(std::uint16_t port);
     std::uint8_t ReadScanByte();
     std::uint8_t ReadDisplay(std::uint16_t offset);
-    void WriteDisplay(std::uint16_t offset, std::uint8_t value);
+    void WriteDisplay(std::uint16_t offset, std::uint8_t value) {
+        if (plainWrites_) [[likely]] {
+            WriteDisplayByte(vga_.Adapter(), offset, value);
+            Tick(CostOf(Operation::DisplayMemoryAccess));
+        } else {
+            WriteDisplayTellingTheBeam(offset, value);
+        }
+    }
     void WriteStandardOutput(const char* text, std::uint16_t length);
     [[noreturn]] void EndProcess(std::uint8_t status);
 
@@ -147,22 +165,26 @@ private:
     // brought up to it, inside the lock as the host's callbacks need. Inline:
     // every operation calls it; the lock is taken only when a unit is due.
     void Tick(Nanoseconds cost) {
-        if (clock_->Charge(cost, deadline_)) [[unlikely]] {
-            const std::lock_guard<std::mutex> guard(mutex_);
-            AdvanceTo(clock_->Now());
+        if (clock_->Charge(cost)) [[unlikely]] {
+            AdvanceLocked();
         }
     }
+    // Takes the lock and brings every unit up to now.
+    void AdvanceLocked();
+    // A display memory write that also breaks a spin, is recorded and tells
+    // the beam; after it, writes are plain until something else happens.
+    void WriteDisplayTellingTheBeam(std::uint16_t offset, std::uint8_t value);
     // The same for an operation that holds the lock already.
     void Tick(Nanoseconds cost, const std::unique_lock<std::mutex>& held) {
         (void)held;
-        if (clock_->Charge(cost, deadline_)) [[unlikely]] {
+        if (clock_->Charge(cost)) [[unlikely]] {
             AdvanceTo(clock_->Now());
         }
     }
     // After an operation changed what the beam shows.
     void Changed(bool colours) {
         if (vga_.Changed(colours)) [[unlikely]] {
-            deadline_ = std::min(deadline_, vga_.NextEvent());
+            clock_->SetDue(std::min(clock_->Due(), vga_.NextEvent()));
         }
     }
     // Brings every clocked unit up to `time`: key events, bytes, repeats,
@@ -197,8 +219,14 @@ private:
     std::priority_queue<ScheduledKey> scheduled_;
     std::uint64_t scheduledCount_ = 0;
 
-    Nanoseconds advancedTo_ = 0;  // every clocked unit is up to here
-    Nanoseconds deadline_ = 0;    // earliest time AdvanceTo has work to do
+    // Every clocked unit is up to here; the clock's Due() is the earliest
+    // time AdvanceTo has work to do.
+    Nanoseconds advancedTo_ = 0;
+    // Since the last display memory write that told the beam, only writes
+    // have been made, the units have not been brought on, and no access is
+    // being recorded: the spin detector stands at Other, and the beam knows
+    // the adapter has changed. Writes then need only store and charge.
+    bool plainWrites_ = false;
     bool outputToConsole_ = false;
     bool outputCopiedToHost_ = false;
 

@@ -2,9 +2,10 @@
 
 void WriteSequencerData(Sequencer& sequencer, std::uint8_t value) {
     const unsigned index = sequencer.index & 0x07u;
-    if (index == 0x02) {  // the Map Mask: the one a planar copy writes per pixel
-        sequencer.mapMask = value & 0x0F;
-        sequencer.mapLanes = LaneMasks[sequencer.mapMask];
+    if (index == 0x02) [[likely]] {  // the Map Mask: the one a planar copy writes per pixel
+        const std::uint8_t planes = value & 0x0F;
+        sequencer.mapMask = planes;
+        sequencer.mapLanes = LaneMasks[planes];
         return;
     }
     switch (index) {
