@@ -34,7 +34,8 @@ pass sanitize
 bash scripts/run-ctest.sh --preset sanitize -j"$jobs"
 
 # ThreadSanitizer slows the threads several times over: the tests on the real
-# clock run one at a time, after the others have run side by side.
+# clock run five at a time (they hold so beside a busy loop a core), after the
+# others have run side by side.
 pass tsan
 bash scripts/run-ctest.sh --preset tsan -j"$jobs"
 bash scripts/run-ctest.sh --preset tsan-real-clock

@@ -95,16 +95,49 @@ start_x_server "$work"
 start_dosbox "$work/dosbox.conf" "$work/dosbox.log"
 echo "DOSBox ($card) start retries: $dosbox_retries"
 
+# settled_differs EXPECTED SECONDS SHOT: once the probe has drawn its picture
+# (its DRAWN file is there), screenshots until two in a row are the same: the
+# window shows what was drawn. Fails, as picture_within does, if that one is
+# EXPECTED; succeeds, with the number of differing pixels in $difference, if
+# not. A probe that never says it drew fails the test.
+settled_differs() {
+    local expected=$1 seconds=$2 shot=$3 mark=$work/c/DRAWN.$probe deadline previous=$work/previous.png
+    deadline=$(($(date +%s) + seconds))
+    until [[ -e $mark ]]; do
+        (($(date +%s) < deadline)) || { echo "FAIL: probe $probe did not say it drew within $seconds s" >&2; exit 1; }
+        sleep 0.05
+    done
+    rm -f "$previous"
+    while :; do
+        import -silent -window "$window" "png:$shot"
+        if ((${#shot_conversion[@]} > 0)); then
+            convert "$shot" "${shot_conversion[@]}" "$shot"
+        fi
+        [[ -e $previous ]] && compare -metric AE "$shot" "$previous" null: 2>/dev/null && break
+        cp "$shot" "$previous"
+        sleep 0.05
+    done
+    ! difference=$(compare -metric AE "$shot" "$expected" "${shot%.png}-difference.png" 2>&1)
+}
+
 failed=0
 wait_seconds=30  # the first probe waits for DOSBox to start as well
 for probe in "${probes[@]}"; do
     shot_conversion_for "$probe"
-    if picture_within "$work/model/$probe.png" "$wait_seconds" "$work/shots/$probe.png"; then
-        outcome=equal
-    else
-        outcome="differ ($difference pixels)"
-    fi
     wanted=$(expected_outcome "$probe")
+    # A probe that matches shows it as soon as it is drawn; one that differs
+    # is judged once it has drawn, not after the whole wait.
+    if [[ $wanted == equal ]]; then
+        if picture_within "$work/model/$probe.png" "$wait_seconds" "$work/shots/$probe.png"; then
+            outcome=equal
+        else
+            outcome="differ ($difference pixels)"
+        fi
+    elif settled_differs "$work/model/$probe.png" "$wait_seconds" "$work/shots/$probe.png"; then
+        outcome="differ ($difference pixels)"
+    else
+        outcome=equal
+    fi
     echo "probe $probe on $card: ${outcome}, expected $wanted"
     [[ ${outcome%% *} == "$wanted" ]] || failed=1
     tap_key Escape
