@@ -181,10 +181,9 @@ TEST(HeadlessHost, ASignalAfterTheExitLeavesItsStatus) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, PORTRAIT_BINARY, &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (ReadFile(folder + "/out").find(Banner) == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // The banner comes just before the exit, so the sign is the last
+    // picture's recording, which waits for the FIFO's reader.
+    EXPECT_TRUE(WaitUntilOpeningAFifo(pid, std::chrono::seconds(30))) << "the last picture never came";
     EXPECT_NE(ReadFile(folder + "/out").find(Banner), std::string::npos) << "the program never exited";
     ::kill(pid, SIGTERM);
     EXPECT_TRUE(WaitUntilTaken(pid, SIGTERM, std::chrono::seconds(20)));

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,6 +139,32 @@ bool WaitUntilTaken(pid_t pid, int signal, std::chrono::milliseconds limit) {
 
 bool WaitUntilStopped(pid_t pid, bool stopped, std::chrono::milliseconds limit) {
     return WaitForSign([&] { return (StatusField(pid, "State").rfind('T', 0) == 0) == stopped; }, limit);
+}
+
+namespace {
+
+// Whether a thread of `pid` waits for a FIFO's other end: the kernel names
+// where it sleeps, or at least the call it is in (the one a FIFO's open
+// waits in, as no other thread of the program opens anything while it runs).
+bool OpeningAFifo(pid_t pid) {
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        const std::string where = ReadFile((task.path() / "wchan").string());
+        std::istringstream call(ReadFile((task.path() / "syscall").string()));
+        std::string number;
+        call >> number;
+        if (where == "wait_for_partner" || number == std::to_string(SYS_openat)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WaitUntilOpeningAFifo(pid_t pid, std::chrono::milliseconds limit) {
+    return WaitForSign([&] { return OpeningAFifo(pid); }, limit);
 }
 
 int WaitForExit(pid_t pid, std::chrono::milliseconds limit) {

@@ -47,6 +47,8 @@ bool WaitUntilHolding(pid_t pid, int signal, std::chrono::milliseconds limit);
 bool WaitUntilTaken(pid_t pid, int signal, std::chrono::milliseconds limit);
 // - it is stopped (job control), or running again.
 bool WaitUntilStopped(pid_t pid, bool stopped, std::chrono::milliseconds limit);
+// - one of its threads waits in open() for the other end of a FIFO.
+bool WaitUntilOpeningAFifo(pid_t pid, std::chrono::milliseconds limit);
 // Waits for `pid` to end: its exit status, -1 for a death, or -2 if it had
 // not ended within `limit` (it is then killed).
 int WaitForExit(pid_t pid, std::chrono::milliseconds limit);
