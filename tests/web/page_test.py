@@ -63,6 +63,30 @@ def trace_frames(page):
     return frames
 
 
+REFRESH = 1 / 70.086
+
+
+def stall_in(page):
+    """A refresh the page showed more than a refresh behind the others' pace,
+    where a stalled machine may also have torn or missed a frame, as a slow
+    PC would; empty when every picture came on pace. The first picture waits
+    for the page to come up, not for the host's pace."""
+    frames = []
+    for line in page.console_lines():
+        fields = line.split()
+        if len(fields) == 4 and fields[1] == "frame":
+            frames.append((float(fields[0]), int(fields[2])))
+    frames = frames[1:]
+    if not frames:
+        return ""
+    earliest = min(shown - refresh * REFRESH for shown, refresh in frames)
+    for shown, refresh in frames:
+        late = shown - refresh * REFRESH - earliest
+        if late > REFRESH:
+            return "refresh %d was shown %.1f ms behind the others' pace" % (refresh, late * 1000)
+    return ""
+
+
 class PageCase(unittest.TestCase):
     url = None  # set by each subclass
 
@@ -169,7 +193,9 @@ class ServedPage(ServedCase):
         # for a few milliseconds mid-copy makes it a slow PC, whose beam shows
         # a frame torn or not at all: the exact frames are asked of one run
         # in three, and of every run that the page drew one picture a refresh.
+        # Where every run stalled, the pictures said nothing of the page.
         runs = []
+        stalls = []
         for attempt in range(3):
             if attempt > 0:
                 self.tearDown()
@@ -186,6 +212,9 @@ class ServedPage(ServedCase):
             # The start-up may show refreshes the beam drew part old, part new.
             if hashes[-6:] == reference()["animation"] and hashes[-7] == hashes[-1]:
                 return
+            stalls.append(stall_in(self.page))
+        if all(stalls):
+            self.skipTest("the pictures depend on the host's pace: " + "; ".join(stalls))
         self.fail("no run of three showed the animation's frames: %s" % [run[-7:] for run in runs])
 
     def test_a_still_picture_sets_no_timer_and_asks_for_no_refresh(self):
