@@ -53,7 +53,7 @@ start() {
   rm -f "$work/status" "$work/trace"
   "${clean_env[@]}" "$@" >"$work/terminal.log" 2>&1 &
   terminal=$!
-  window=$(timeout 20 xdotool search --sync --name "^$title\$" | head -n1)
+  window=$(window_with_title "^$title\$" 20)
   [ -n "$window" ] || { fail "no $title window appeared: $(tail -3 "$work/terminal.log")"; return 1; }
   xdotool windowfocus --sync "$window" 2>/dev/null
 }
