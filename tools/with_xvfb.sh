@@ -7,7 +7,7 @@ set -euo pipefail
 
 ready=$(mktemp)
 trap 'rm -f "$ready"' EXIT
-Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$ready" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -noreset -nolisten tcp 3>"$ready" 2>/dev/null &
 server=$!
 for _ in $(seq 100); do
   [ -s "$ready" ] && break
