@@ -64,7 +64,7 @@ start() {
   pid=$!
   # Generous: a sanitized build among a full parallel test run can take
   # seconds to open its window; how fast it opens is the benchmark's.
-  window=$(window_with_title '^Portrait$' 30)
+  window=$(timeout 30 xdotool search --sync --name '^Portrait$' | head -n1)
   if [ -z "$window" ]; then
     # Not left running to be found by the next step's search.
     if kill -0 "$pid" 2>/dev/null; then
