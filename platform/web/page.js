@@ -12,6 +12,7 @@
   const squarePixels = document.getElementById('square-pixels');
   const integerScale = document.getElementById('integer-scale');
   const controls = document.getElementById('controls');
+  const below = document.getElementById('below');
   const tracing = new URLSearchParams(location.search).has('trace');
   // The keys the program answers to: while it runs they must not scroll the
   // page or press a focused button. The browser's own keys (F5, F12, ...) are
@@ -76,7 +77,10 @@
       // into each run's instance; the single file has its module inside.
       instantiateWasm: typeof portraitWasm === 'undefined' ? undefined : (imports, receive) => {
         portraitWasm.then((module) => WebAssembly.instantiate(module, imports).then((made) => receive(made, module)))
-          .catch((reason) => console.error('portrait.wasm: ' + reason));
+          .catch((reason) => {
+            console.error('portrait.wasm: ' + reason);
+            showTheRest();
+          });
         return {};
       },
     }).then((module) => {
@@ -84,6 +88,7 @@
       running = true;
       // The machine first; the keys' places can wait for its first wait.
       module._portrait_run(tracing ? 1 : 0);
+      showTheRest();
       if (places === null) {
         places = new Map();
         for (let place = 0, code; (code = module._portrait_place_code(place)) !== 0; place++) {
@@ -175,6 +180,17 @@
     }, 'image/png');
   }
 
+  // The controls and the help come after the program has started, or once a
+  // slow module has kept the page waiting for a moment: laid out before, in
+  // a fresh renderer, their text would hold the thread that compiles and
+  // starts the program, and the first picture with it.
+  function showTheRest() {
+    if (below.hidden) {
+      below.hidden = false;
+      layout();
+    }
+  }
+
   // As large as fits: 4:3 as a VGA monitor showed it, or square pixels
   // (16:10); integer scaling takes a whole number of display pixels for each
   // of the adapter's columns.
@@ -221,9 +237,9 @@
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   document.getElementById('screenshot').addEventListener('click', screenshot);
   runAgain.addEventListener('click', start);
-  // The module first, and the page laid out on its first display refresh,
-  // not now: a forced layout here (the page's text in a fresh renderer)
-  // would hold the main thread while the compiled module waits for it.
+  // The module first. The canvas takes its size on the first display
+  // refresh, when it is all there is to lay out, and again with the rest.
   start();
+  setTimeout(showTheRest, 200);
   requestAnimationFrame(layout);
 })();

@@ -8,6 +8,7 @@ usage: page_test.py PORTRAIT_BINARY WEB_DIR"""
 import functools
 import http.server
 import os
+import shutil
 import sys
 import tempfile
 import threading
@@ -394,6 +395,35 @@ class OnAPhone(ServedCase):
         self.assertLessEqual(end["bottom"], end["height"])
         self.assertFalse(self.page.evaluate("document.getElementById('touch-help').hidden"))
         self.assertIn("hold a finger on the picture", self.text_of("touch-help").lower())
+
+
+class WithoutItsModule(PageCase):
+    """The page served without portrait.wasm, as from a host that lost it:
+    the controls and the help, which wait for the program to start, still
+    come."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="portrait-no-module-")
+        for name in ("index.html", "portrait.js"):
+            os.symlink(os.path.join(WEB_DIR, name), os.path.join(cls.folder, name))
+        handler = functools.partial(QuietHandler, directory=cls.folder)
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.url = "http://127.0.0.1:%d/index.html" % cls.server.server_address[1]
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.server.shutdown()
+        cls.server.server_close()
+        shutil.rmtree(cls.folder)
+
+    def test_the_controls_and_the_help_still_show(self):
+        self.page.wait_for("document.getElementById('end').getBoundingClientRect().height > 0"
+                           " && document.getElementById('keys').getBoundingClientRect().height > 0")
+        self.assertEqual(self.text_of("status"), "")
 
 
 class SingleFileFromDisk(PageCase):
