@@ -14,7 +14,6 @@ then the medians. Given several builds of the page, their runs take turns
 
 usage: load_timeline.py PORTRAIT_BINARY WEB_DIR [WEB_DIR ...]   (N=5 runs unless set)"""
 
-import json
 import os
 import statistics
 import sys
@@ -78,8 +77,7 @@ def timeline(url, sample):
     browser = Browser()
     try:
         page = browser.open()
-        page.send("Page.addScriptToEvaluateOnNewDocument", {"source": "window.openingSample = %s;\n%s\n%s" % (
-            json.dumps(sample), measure_page.PROBE, MARKS)})
+        page.send("Page.addScriptToEvaluateOnNewDocument", {"source": measure_page.probe_script(sample) + "\n" + MARKS})
         for target in browser.send("Target.getTargets")["targetInfos"]:
             if target["type"] == "page" and target["targetId"] != page.target:
                 browser.send("Target.closeTarget", {"targetId": target["targetId"]})

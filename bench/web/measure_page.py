@@ -21,13 +21,12 @@ the first request); each run a fresh headless Chromium with a fresh profile
 usage: measure_page.py PORTRAIT_BINARY WEB_DIR [PORTRAIT_EXE JS_DOS_DIST]
 (the last two: PORTRAIT.EXE and node_modules/js-dos/dist, for the comparison)"""
 
+import base64
 import functools
 import gzip
 import http.server
-import json
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 import threading
@@ -49,16 +48,21 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # from its emulator's onFrame.
 PROBE = """
 window.probe = {firstPicture: null, keyDown: null, latencies: []};
+let sample = null;
 function isOpening(pixels, stride) {
-    const sample = window.openingSample;
+    if (sample === null) {
+        const text = atob(window.openingSample);
+        sample = Uint8Array.from(text, (character) => character.charCodeAt(0));
+    }
+    const count = sample.length / 3;
     let misses = 0;
-    for (let i = 0; i < sample.length; i++) {
-        const at = sample[i][0] * stride;
+    for (let i = 0; i < count; i++) {
+        const at = i * SAMPLE_STEP * stride;
         for (let c = 0; c < 3; c++) {
-            if (Math.abs(pixels[at + c] - sample[i][1 + c]) > 12) { misses++; break; }
+            if (Math.abs(pixels[at + c] - sample[i * 3 + c]) > 12) { misses++; break; }
         }
     }
-    return misses < sample.length / 50;
+    return misses < count / 50;
 }
 function signature(pixels, stride) {
     let hash = 2166136261;
@@ -138,10 +142,21 @@ class StaticHandler(http.server.SimpleHTTPRequestHandler):
 StaticHandler.extensions_map = dict(StaticHandler.extensions_map, **{".wasm": "application/wasm"})
 
 
+SAMPLE_STEP = 16
+
+
 def opening_sample(portrait):
-    """Every 16th pixel of the headless front end's opening picture."""
+    """Every SAMPLE_STEP-th pixel of the headless front end's opening picture,
+    RGB, in base64: the probe is parsed before each page, and as the 80 KB of
+    JSON it once was it held up the page's own start by some 4 ms."""
     rgb = reference_run.reference(portrait)["opening"]
-    return [[i, rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]] for i in range(0, 320 * 200, 16)]
+    picked = bytes(value for i in range(0, 320 * 200, SAMPLE_STEP) for value in rgb[i * 3:i * 3 + 3])
+    return base64.b64encode(picked).decode()
+
+
+def probe_script(sample):
+    """What goes before each page's own script: the sample and PROBE."""
+    return "window.openingSample = '%s';\nconst SAMPLE_STEP = %d;\n%s" % (sample, SAMPLE_STEP, PROBE)
 
 
 def warm(folder):
@@ -211,7 +226,7 @@ def measure_once(url, sample):
         page = browser.open()
         page.send("Network.enable")
         page.send("Page.addScriptToEvaluateOnNewDocument",
-                  {"source": "window.openingSample = %s;\n%s" % (json.dumps(sample), PROBE)})
+                  {"source": probe_script(sample)})
         for target in browser.send("Target.getTargets")["targetInfos"]:
             if target["type"] == "page" and target["targetId"] != page.target:
                 browser.send("Target.closeTarget", {"targetId": target["targetId"]})
