@@ -167,8 +167,13 @@ class ServedCase(PageCase):
     """The page from a static server on 127.0.0.1."""
 
     @classmethod
+    def served_folder(cls):
+        """What the server serves: the built page."""
+        return WEB_DIR
+
+    @classmethod
     def setUpClass(cls):
-        handler = functools.partial(QuietHandler, directory=WEB_DIR)
+        handler = functools.partial(QuietHandler, directory=cls.served_folder())
         cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
         cls.url = "http://127.0.0.1:%d/index.html?trace" % cls.server.server_address[1]
@@ -397,27 +402,21 @@ class OnAPhone(ServedCase):
         self.assertIn("hold a finger on the picture", self.text_of("touch-help").lower())
 
 
-class WithoutItsModule(PageCase):
+class WithoutItsModule(ServedCase):
     """The page served without portrait.wasm, as from a host that lost it:
     the controls and the help, which wait for the program to start, still
     come."""
 
     @classmethod
-    def setUpClass(cls):
+    def served_folder(cls):
         cls.folder = tempfile.mkdtemp(prefix="portrait-no-module-")
         for name in ("index.html", "portrait.js"):
             os.symlink(os.path.join(WEB_DIR, name), os.path.join(cls.folder, name))
-        handler = functools.partial(QuietHandler, directory=cls.folder)
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
-        cls.url = "http://127.0.0.1:%d/index.html" % cls.server.server_address[1]
-        super().setUpClass()
+        return cls.folder
 
     @classmethod
     def tearDownClass(cls):
         super().tearDownClass()
-        cls.server.shutdown()
-        cls.server.server_close()
         shutil.rmtree(cls.folder)
 
     def test_the_controls_and_the_help_still_show(self):
