@@ -8,27 +8,34 @@
 #include <optional>
 #include <string>
 
+// Every chafa function the terminal calls, named once: each is a pointer
+// below, and OpenChafa resolves each.
+#define PORTRAIT_CHAFA_FUNCTIONS(X) \
+    X(canvas_config_new) \
+    X(canvas_config_unref) \
+    X(canvas_config_set_geometry) \
+    X(canvas_config_set_cell_geometry) \
+    X(canvas_config_set_canvas_mode) \
+    X(canvas_config_set_preprocessing_enabled) \
+    X(canvas_config_set_bg_color) \
+    X(canvas_config_set_symbol_map) \
+    X(symbol_map_new) \
+    X(symbol_map_unref) \
+    X(symbol_map_add_by_tags) \
+    X(canvas_new) \
+    X(canvas_unref) \
+    X(canvas_draw_all_pixels) \
+    X(canvas_get_char_at) \
+    X(canvas_get_colors_at) \
+    X(term_db_get_default) \
+    X(term_db_detect) \
+    X(term_info_have_seq) \
+    X(term_info_unref)
+
 struct ChafaLibrary {
-    decltype(&chafa_canvas_config_new) canvas_config_new = nullptr;
-    decltype(&chafa_canvas_config_unref) canvas_config_unref = nullptr;
-    decltype(&chafa_canvas_config_set_geometry) canvas_config_set_geometry = nullptr;
-    decltype(&chafa_canvas_config_set_cell_geometry) canvas_config_set_cell_geometry = nullptr;
-    decltype(&chafa_canvas_config_set_canvas_mode) canvas_config_set_canvas_mode = nullptr;
-    decltype(&chafa_canvas_config_set_preprocessing_enabled) canvas_config_set_preprocessing_enabled = nullptr;
-    decltype(&chafa_canvas_config_set_bg_color) canvas_config_set_bg_color = nullptr;
-    decltype(&chafa_canvas_config_set_symbol_map) canvas_config_set_symbol_map = nullptr;
-    decltype(&chafa_symbol_map_new) symbol_map_new = nullptr;
-    decltype(&chafa_symbol_map_unref) symbol_map_unref = nullptr;
-    decltype(&chafa_symbol_map_add_by_tags) symbol_map_add_by_tags = nullptr;
-    decltype(&chafa_canvas_new) canvas_new = nullptr;
-    decltype(&chafa_canvas_unref) canvas_unref = nullptr;
-    decltype(&chafa_canvas_draw_all_pixels) canvas_draw_all_pixels = nullptr;
-    decltype(&chafa_canvas_get_char_at) canvas_get_char_at = nullptr;
-    decltype(&chafa_canvas_get_colors_at) canvas_get_colors_at = nullptr;
-    decltype(&chafa_term_db_get_default) term_db_get_default = nullptr;
-    decltype(&chafa_term_db_detect) term_db_detect = nullptr;
-    decltype(&chafa_term_info_have_seq) term_info_have_seq = nullptr;
-    decltype(&chafa_term_info_unref) term_info_unref = nullptr;
+#define PORTRAIT_CHAFA_POINTER(name) decltype(&chafa_##name) name = nullptr;
+    PORTRAIT_CHAFA_FUNCTIONS(PORTRAIT_CHAFA_POINTER)
+#undef PORTRAIT_CHAFA_POINTER
 };
 
 // The soname of the Debian package libchafa0, which the program's package

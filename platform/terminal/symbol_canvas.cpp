@@ -2,7 +2,6 @@
 
 #include "platform/terminal/chafa_library.h"
 
-
 namespace {
 
 // Chafa's own cell, in its pixels.

@@ -1,11 +1,10 @@
 #include "platform/terminal/terminal_capabilities.h"
 
-#include "platform/terminal/chafa_library.h"
-
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+
+#include "platform/terminal/chafa_library.h"
 
 namespace {
 
